@@ -1,0 +1,993 @@
+#include "backend/physics/bullet_physics.h"
+
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btTriangleMesh.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
+
+namespace ct {
+namespace bullet {
+
+namespace {
+
+btVector3 B(vec3 v) { return {v.x, v.y, v.z}; }
+vec3 G(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion B(quat q) { return {q.x, q.y, q.z, q.w}; }
+quat G(const btQuaternion& q) { return quat(q.w(), q.x(), q.y(), q.z()); }
+btTransform B(vec3 p, quat q) { return btTransform(B(q), B(p)); }
+
+bool Finite(float f) { return std::isfinite(f); }
+bool Finite(vec3 v) { return Finite(v.x) && Finite(v.y) && Finite(v.z); }
+bool Finite(quat q) { return Finite(q.w) && Finite(q.x) && Finite(q.y) && Finite(q.z); }
+float Sane(float v, float fallback, float lo, float hi) {
+    return Finite(v) ? std::clamp(v, lo, hi) : fallback;
+}
+
+// Two surfaces in contact: the mean friction and the larger bounce.
+bool CombineSet = [] {
+    gCalculateCombinedFrictionCallback = [](const btCollisionObject* a, const btCollisionObject* b) {
+        return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+    };
+    gCalculateCombinedRestitutionCallback = [](const btCollisionObject* a, const btCollisionObject* b) {
+        return std::max(a->getRestitution(), b->getRestitution());
+    };
+    return true;
+}();
+
+constexpr float kPoseSlop = 1e-4f;  // metres: a transform further from its last pose was moved by the game
+
+bool SamePose(vec3 p, quat q, vec3 p2, quat q2) {
+    return glm::length(p - p2) < kPoseSlop && std::fabs(glm::dot(q, q2)) > 1 - 1e-7f;
+}
+
+std::unique_ptr<PhysicsEngine> MakeEngine(PhysicsSettings& settings) {
+    return std::make_unique<BulletPhysics>(settings);
+}
+
+// The program's physics is Bullet from the start.
+const bool kInstalled = (SetPhysicsEngineFactory(&MakeEngine), true);
+
+}  // namespace
+
+bool Obj::dynamic() const { return kind == Body && body && !body->body->isKinematic; }
+
+Collider* Obj::ColliderAt(int childIndex) const {
+    if (kind != Body) return collider ? collider->collider : nullptr;
+    if (childIndex >= 0 && childIndex < static_cast<int>(children.size()))
+        return children[childIndex]->collider;
+    return children.empty() ? nullptr : children.front()->collider;
+}
+
+bool Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    auto* a = static_cast<Obj*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+    auto* b = static_cast<Obj*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+    if (!a || !b) return true;  // a query's own object
+    if (a->noCollide || b->noCollide) return false;
+    if (a->body && a->body == b->body) return false;
+    if (!settings.LayersCollide(a->layer, b->layer)) return false;
+    if (a->kind == Obj::Trigger || b->kind == Obj::Trigger) return a->hasBody() || b->hasBody();
+    if (a->kind == Obj::Character && !b->dynamic()) return false;
+    if (b->kind == Obj::Character && !a->dynamic()) return false;
+    return a->dynamic() || b->dynamic();
+}
+
+BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), filter_(settings) {
+    (void)kInstalled;
+    (void)CombineSet;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->getPairCache()->setOverlapFilterCallback(&filter_);
+    world_->getSolverInfo().m_splitImpulse = true;
+    // Boxes are refreshed only for what is awake: a static object that the game moves has its box
+    // refreshed when it is placed (PushStatic), and a sleeping body is woken when it is moved.
+    world_->setForceUpdateAllAabbs(false);
+    gravity_ = settings.gravity;
+    world_->setGravity(B(gravity_));
+}
+
+BulletPhysics::~BulletPhysics() {
+    // Objects leave the world before their shapes and bodies go.
+    for (auto& b : bodies_) Extract(b->obj);
+    for (auto& c : colliders_)
+        if (c->own) Extract(*c->own);
+}
+
+// ---- Membership -------------------------------------------------------------------------------------
+
+void BulletPhysics::Add(Collider& collider) {
+    if (colliderIndex_.count(&collider)) return;
+    auto rec = std::make_unique<ColliderRec>();
+    rec->collider = &collider;
+    rec->serial = nextSerial_++;
+    colliderIndex_[&collider] = rec.get();
+    colliders_.push_back(std::move(rec));
+    structureDirty_ = true;
+}
+
+void BulletPhysics::Remove(Collider& collider) {
+    auto it = colliderIndex_.find(&collider);
+    if (it == colliderIndex_.end()) return;
+    ColliderRec& rec = *it->second;
+    if (rec.own) Extract(*rec.own);
+    if (rec.owner) rec.owner->dirty = true;
+    for (auto p = pairs_.begin(); p != pairs_.end();)
+        p = (p->second.a == &collider || p->second.b == &collider) ? pairs_.erase(p) : std::next(p);
+    if (rec.owner) {
+        // The compound still points at the shape: rebuild it without this collider now.
+        auto& ch = rec.owner->obj.children;
+        ch.erase(std::remove(ch.begin(), ch.end(), &rec), ch.end());
+        BodyRec* owner = rec.owner;
+        rec.owner = nullptr;
+        rec.shape.reset();
+        BuildBody(*owner);
+    }
+    colliderIndex_.erase(it);
+    colliders_.erase(
+        std::find_if(colliders_.begin(), colliders_.end(), [&](auto& c) { return c.get() == &rec; }));
+    structureDirty_ = true;
+}
+
+void BulletPhysics::Add(Rigidbody& body) {
+    if (bodyIndex_.count(&body)) return;
+    auto rec = std::make_unique<BodyRec>();
+    rec->body = &body;
+    rec->serial = nextSerial_++;
+    rec->obj.kind = Obj::Body;
+    rec->obj.body = rec.get();
+    bodyIndex_[&body] = rec.get();
+    bodies_.push_back(std::move(rec));
+    structureDirty_ = true;
+}
+
+void BulletPhysics::Remove(Rigidbody& body) {
+    auto it = bodyIndex_.find(&body);
+    if (it == bodyIndex_.end()) return;
+    BodyRec& rec = *it->second;
+    Extract(rec.obj);
+    for (auto& c : colliders_) {
+        if (c->owner == &rec) {
+            c->owner = nullptr;
+            c->desc = {};  // rebuilt on its own at the next refresh
+            c->shape.reset();
+        }
+        if (c->own && c->own->body == &rec) c->own->body = nullptr;
+    }
+    rec.obj.children.clear();
+    bodyIndex_.erase(it);
+    bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == &rec; }));
+    structureDirty_ = true;
+}
+
+void BulletPhysics::Insert(Obj& obj) {
+    if (obj.inWorld || !obj.rb) return;
+    obj.rb->setUserPointer(&obj);
+    // How a collider of its own moves. A static one or a trigger that rides on nothing is placed by
+    // the game now and then: it stays out of the simulation's motion (no state saved, no box
+    // refreshed each step) and is woken only for the steps after it moved. A trigger on a body and a
+    // character move all the time, as kinematic objects. The flags are set while out of the world,
+    // where Bullet sorts objects by them.
+    if (obj.kind == Obj::Trigger || obj.kind == Obj::Character) {
+        int flags = obj.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (obj.kind == Obj::Character || obj.body) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        obj.rb->setCollisionFlags(flags);
+    }
+    world_->addRigidBody(obj.rb.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    if (obj.kind == Obj::Trigger && !obj.body) {
+        obj.rb->forceActivationState(ACTIVE_TAG);
+        obj.wakeNext = true;  // its first step meets whatever lies in it
+    } else if (obj.kind != Obj::Body && obj.kind != Obj::Static)
+        obj.rb->forceActivationState(DISABLE_DEACTIVATION);
+    obj.inWorld = true;
+}
+
+void BulletPhysics::Extract(Obj& obj) {
+    if (!obj.inWorld) return;
+    world_->removeRigidBody(obj.rb.get());
+    obj.inWorld = false;
+}
+
+// ---- Shapes -----------------------------------------------------------------------------------------
+
+ShapeDesc BulletPhysics::Describe(ColliderRec& rec) {
+    Collider& c = *rec.collider;
+    Transform& t = c.transform();
+    ShapeDesc d;
+    // The scale is a walk to the root: read again only when something on the way has changed.
+    if (rec.scaleOf != &t || rec.scaleChanges != t.changeCount()) {
+        rec.moved = true;
+        t.localToWorld();
+        rec.scale = t.lossyScale();
+        rec.scaleOf = &t;
+        rec.scaleChanges = t.changeCount();
+    }
+    const vec3 s = rec.scale;
+    const vec3 as = glm::abs(s);
+    d.layer = c.gameObject().layer();
+    d.material = c.material;
+    if (rec.cls == ColliderRec::Unknown)
+        rec.cls = dynamic_cast<WheelCollider*>(&c)         ? ColliderRec::Wheel
+                  : dynamic_cast<CharacterController*>(&c) ? ColliderRec::Character
+                  : dynamic_cast<BoxCollider*>(&c)         ? ColliderRec::Box
+                  : dynamic_cast<SphereCollider*>(&c)      ? ColliderRec::Sphere
+                  : dynamic_cast<CapsuleCollider*>(&c)     ? ColliderRec::Capsule
+                  : dynamic_cast<MeshCollider*>(&c)        ? ColliderRec::Mesh
+                                                           : ColliderRec::Other;
+    switch (rec.cls) {
+        case ColliderRec::Wheel:
+            d.role = ShapeDesc::Wheel;
+            return d;
+        case ColliderRec::Character: {
+            auto* cc = static_cast<CharacterController*>(&c);
+            d.role = ShapeDesc::Character;
+            d.kind = 2;
+            const float r = cc->radius * std::max(as.x, as.z);
+            d.dims = {r, std::max(cc->height * as.y, 2 * r), 1};
+            d.offset = cc->center * s;
+            return d;
+        }
+        default:
+            break;
+    }
+    d.role = c.isTrigger ? ShapeDesc::Trigger : ShapeDesc::Solid;
+    switch (rec.cls) {
+        case ColliderRec::Box: {
+            auto* b = static_cast<BoxCollider*>(&c);
+            d.kind = 0;
+            d.dims = glm::abs(b->size * s) * 0.5f;
+            d.offset = b->center * s;
+            break;
+        }
+        case ColliderRec::Sphere: {
+            auto* sp = static_cast<SphereCollider*>(&c);
+            d.kind = 1;
+            d.dims = vec3(std::fabs(sp->radius) * std::max({as.x, as.y, as.z}), 0, 0);
+            d.offset = sp->center * s;
+            break;
+        }
+        case ColliderRec::Capsule: {
+            auto* cap = static_cast<CapsuleCollider*>(&c);
+            d.kind = 2;
+            const int axis = std::clamp(cap->direction, 0, 2);
+            const float other = axis == 0   ? std::max(as.y, as.z)
+                                : axis == 1 ? std::max(as.x, as.z)
+                                            : std::max(as.x, as.y);
+            const float r = std::fabs(cap->radius) * other;
+            d.dims = vec3(r, std::max(std::fabs(cap->height) * as[axis], 2 * r), static_cast<float>(axis));
+            d.offset = cap->center * s;
+            break;
+        }
+        case ColliderRec::Mesh: {
+            auto* m = static_cast<MeshCollider*>(&c);
+            d.kind = 3;
+            d.scale = s;
+            d.mesh = m->revision();
+            if (m->convex) d.kind = 4;
+            break;
+        }
+        default:
+            d.role = ShapeDesc::None;
+            return d;
+    }
+    Rigidbody* body = d.role == ShapeDesc::Solid ? c.attachedRigidbody() : nullptr;
+    if (body) {
+        auto it = bodyIndex_.find(body);
+        if (it != bodyIndex_.end()) {
+            BodyRec& owner = *it->second;
+            d.owner = owner.serial;
+            if (d.kind == 3 && !owner.body->isKinematic) d.kind = 4;  // a moving body collides as a hull
+            // From the local values up to the body, so that the result stays exactly the same while
+            // the collider keeps still on its body, however the body turns.
+            vec3 p{0};
+            quat r{1, 0, 0, 0};
+            for (const Transform* x = &t; x && x != &body->transform(); x = x->parent()) {
+                p = x->localPosition() + x->localRotation() * (x->localScale() * p);
+                r = x->localRotation() * r;
+            }
+            d.relPos = p * body->transform().lossyScale();
+            d.relRot = r;
+        }
+    }
+    return d;
+}
+
+void BulletPhysics::BuildShape(ColliderRec& rec) {
+    rec.shape.reset();
+    rec.mesh.reset();
+    rec.valid = false;
+    const ShapeDesc& d = rec.desc;
+    if (d.role == ShapeDesc::None || d.role == ShapeDesc::Wheel) return;  // no shape of its own
+    if (!Finite(d.dims) || !Finite(d.offset) || !Finite(d.scale)) return;
+    switch (d.kind) {
+        case 0:
+            rec.shape = std::make_unique<btBoxShape>(B(glm::max(d.dims, vec3(0.001f))));
+            break;
+        case 1:
+            rec.shape = std::make_unique<btSphereShape>(std::max(d.dims.x, 0.001f));
+            break;
+        case 2: {
+            const float r = std::max(d.dims.x, 0.001f);
+            const float h = std::max(d.dims.y - 2 * r, 0.f);
+            const int axis = static_cast<int>(d.dims.z);
+            if (d.role == ShapeDesc::Character || axis == 1)
+                rec.shape = std::make_unique<btCapsuleShape>(r, h);
+            else if (axis == 0)
+                rec.shape = std::make_unique<btCapsuleShapeX>(r, h);
+            else
+                rec.shape = std::make_unique<btCapsuleShapeZ>(r, h);
+            break;
+        }
+        case 3:
+        case 4: {
+            auto* m = static_cast<MeshCollider*>(rec.collider);
+            const auto& pos = m->positions();
+            const auto& idx = m->indices();
+            if (idx.size() < 3) return;
+            if (d.kind == 4) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (vec3 p : pos) hull->addPoint(B(p), false);
+                hull->recalcLocalAabb();
+                hull->setMargin(0.01f);
+                hull->setLocalScaling(B(d.scale));
+                rec.shape = std::move(hull);
+            } else {
+                rec.mesh = std::make_unique<btTriangleMesh>();
+                for (size_t i = 0; i + 2 < idx.size(); i += 3)
+                    rec.mesh->addTriangle(B(pos[idx[i]]), B(pos[idx[i + 1]]), B(pos[idx[i + 2]]), false);
+                auto tri = std::make_unique<btBvhTriangleMeshShape>(rec.mesh.get(), true);
+                tri->setLocalScaling(B(d.scale));
+                rec.shape = std::move(tri);
+            }
+            break;
+        }
+        default:
+            return;
+    }
+    rec.valid = true;
+}
+
+/// A collider that is an object of its own: static, a trigger or a character.
+void BulletPhysics::BuildOwn(ColliderRec& rec) {
+    if (rec.own) Extract(*rec.own);
+    rec.own.reset();
+    if (!rec.valid) return;
+    auto obj = std::make_unique<Obj>();
+    const ShapeDesc& d = rec.desc;
+    obj->kind = d.role == ShapeDesc::Trigger     ? Obj::Trigger
+                : d.role == ShapeDesc::Character ? Obj::Character
+                                                 : Obj::Static;
+    obj->collider = &rec;
+    obj->layer = d.layer;
+    if (Rigidbody* rb = rec.collider->attachedRigidbody())
+        if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) obj->body = it->second;
+    obj->compound = std::make_unique<btCompoundShape>(false, 1);
+    const vec3 childOffset = obj->kind == Obj::Character ? vec3(0) : d.offset;
+    obj->compound->addChildShape(btTransform(btQuaternion::getIdentity(), B(childOffset)), rec.shape.get());
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, obj->compound.get());
+    info.m_friction = Sane(d.material.friction, 0.6f, 0, 100);
+    info.m_restitution = Sane(d.material.bounciness, 0, 0, 1);
+    info.m_rollingFriction = Sane(d.material.rollingFriction, 0, 0, 100);
+    obj->rb = std::make_unique<btRigidBody>(info);
+    int flags = obj->rb->getCollisionFlags();
+    if (obj->kind == Obj::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (auto* cc = dynamic_cast<CharacterController*>(rec.collider); cc && !cc->detectCollisions)
+        obj->noCollide = true;
+    obj->rb->setCollisionFlags(flags);
+    Transform& t = rec.collider->transform();
+    obj->lastPos = t.position();
+    obj->lastRot = t.rotation();
+    // A character's capsule stands upright whatever its object's rotation.
+    if (obj->kind == Obj::Character)
+        obj->rb->setWorldTransform(B(obj->lastPos + obj->lastRot * d.offset, quat(1, 0, 0, 0)));
+    else
+        obj->rb->setWorldTransform(B(obj->lastPos, obj->lastRot));
+    obj->rb->setInterpolationWorldTransform(obj->rb->getWorldTransform());
+    rec.own = std::move(obj);
+    Insert(*rec.own);
+}
+
+void BulletPhysics::BuildBody(BodyRec& rec) {
+    Extract(rec.obj);
+    Rigidbody& body = *rec.body;
+    Obj& obj = rec.obj;
+    obj.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(obj.children.size()));
+    // The centre of mass: given, or the volume-weighted centre of the children.
+    if (body.automaticCenterOfMass()) {
+        vec3 sum{0};
+        float total = 0;
+        for (ColliderRec* c : obj.children) {
+            btVector3 lo, hi;
+            c->shape->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 e = hi - lo;
+            const float v = std::max(e.x() * e.y() * e.z(), 1e-6f);
+            sum += (c->desc.relPos + c->desc.relRot * c->desc.offset) * v;
+            total += v;
+        }
+        rec.com = total > 0 ? sum / total : vec3(0);
+    } else {
+        rec.com = body.centerOfMass();
+    }
+    for (ColliderRec* c : obj.children) {
+        const vec3 p = c->desc.relPos + c->desc.relRot * c->desc.offset - rec.com;
+        obj.compound->addChildShape(B(p, c->desc.relRot), c->shape.get());
+    }
+    obj.noCollide = obj.children.empty();
+    btCollisionShape* shape = obj.compound.get();
+    if (obj.children.empty()) shape = &placeholder_;  // a body without solid colliders still needs a shape
+    const float mass = Sane(body.mass, 1, 1e-4f, 1e9f);
+    btVector3 inertia(0, 0, 0);
+    if (!body.isKinematic) {
+        if (obj.children.empty())
+            inertia = btVector3(1, 1, 1) * (0.4f * mass * 0.25f);
+        else
+            shape->calculateLocalInertia(mass, inertia);
+    }
+    rec.kinematic = body.isKinematic;
+    rec.mass = mass;
+    btRigidBody::btRigidBodyConstructionInfo info(body.isKinematic ? 0 : mass, nullptr, shape, inertia);
+    if (!obj.children.empty()) {
+        const PhysicMaterial& m = obj.children.front()->desc.material;
+        info.m_friction = Sane(m.friction, 0.6f, 0, 100);
+        info.m_restitution = Sane(m.bounciness, 0, 0, 1);
+        info.m_rollingFriction = Sane(m.rollingFriction, 0, 0, 100);
+    }
+    const vec3 oldVel = obj.rb ? G(obj.rb->getLinearVelocity()) : body.state.velocity;
+    const vec3 oldAng = obj.rb ? G(obj.rb->getAngularVelocity()) : body.state.angularVelocity;
+    obj.rb = std::make_unique<btRigidBody>(info);
+    obj.layer = body.gameObject().layer();
+    Transform& t = body.transform();
+    obj.lastPos = t.position();
+    obj.lastRot = t.rotation();
+    obj.rb->setWorldTransform(B(obj.lastPos + obj.lastRot * rec.com, obj.lastRot));
+    obj.rb->setInterpolationWorldTransform(obj.rb->getWorldTransform());
+    if (!body.isKinematic) {
+        obj.rb->setLinearVelocity(B(oldVel));
+        obj.rb->setAngularVelocity(B(oldAng));
+    }
+    const float sleep = Sane(settings_.sleepSpeed, 0.1f, 0, 1e3f);
+    obj.rb->setSleepingThresholds(sleep, sleep);
+    if (body.isKinematic) {
+        obj.rb->setCollisionFlags(obj.rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        obj.rb->setActivationState(DISABLE_DEACTIVATION);
+    }
+    rec.constraints = -1;
+    ApplyBodySettings(rec);
+    rec.dirty = false;
+    Insert(obj);
+}
+
+void BulletPhysics::ApplyBodySettings(BodyRec& rec) {
+    Rigidbody& body = *rec.body;
+    btRigidBody& rb = *rec.obj.rb;
+    const float mass = Sane(body.mass, 1, 1e-4f, 1e9f);
+    if (!body.isKinematic && mass != rec.mass) {
+        rec.mass = mass;
+        btVector3 inertia(1, 1, 1);
+        if (!rec.obj.children.empty()) rec.obj.compound->calculateLocalInertia(mass, inertia);
+        rb.setMassProps(mass, inertia);
+        rb.updateInertiaTensor();
+    }
+    rb.setDamping(1 - std::exp(-Sane(body.drag, 0, 0, 1e4f)),
+                  1 - std::exp(-Sane(body.angularDrag, 0, 0, 1e4f)));
+    const vec3 g = body.useGravity ? settings_.gravity : vec3(0);
+    if (G(rb.getGravity()) != g) rb.setGravity(B(g));
+    if (body.constraints != rec.constraints) {
+        const int c = body.constraints;
+        rb.setLinearFactor(btVector3(c & kFreezePositionX ? 0 : 1, c & kFreezePositionY ? 0 : 1,
+                                     c & kFreezePositionZ ? 0 : 1));
+        rb.setAngularFactor(btVector3(c & kFreezeRotationX ? 0 : 1, c & kFreezeRotationY ? 0 : 1,
+                                      c & kFreezeRotationZ ? 0 : 1));
+        rec.constraints = c;
+    }
+    if (body.collisionDetectionMode != rec.ccd || rb.getCcdMotionThreshold() == 0) {
+        rec.ccd = body.collisionDetectionMode;
+        if (rec.ccd == CollisionDetectionMode::Continuous && !rec.obj.children.empty()) {
+            btVector3 lo, hi;
+            rec.obj.compound->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 e = (hi - lo) * 0.5f;
+            const float thin = std::max(std::min({e.x(), e.y(), e.z()}), 0.01f);
+            rb.setCcdMotionThreshold(thin * 0.5f);
+            rb.setCcdSweptSphereRadius(thin * 0.8f);
+        } else {
+            rb.setCcdMotionThreshold(0);
+        }
+    }
+}
+
+void BulletPhysics::Refresh() {
+    if (gravity_ != settings_.gravity && Finite(settings_.gravity)) {
+        gravity_ = settings_.gravity;
+        world_->setGravity(B(gravity_));
+    }
+    std::vector<ColliderRec*>& changed = changed_;
+    changed.clear();
+    moved_.clear();
+    for (auto& c : colliders_) {
+        c->moved = false;
+        ShapeDesc d = Describe(*c);
+        if (d == c->desc && (c->valid || d.role == ShapeDesc::None || d.role == ShapeDesc::Wheel)) {
+            if (c->moved) moved_.push_back(c.get());
+            continue;
+        }
+        const bool sameShape = c->valid && d.kind == c->desc.kind && d.dims == c->desc.dims &&
+                               d.scale == c->desc.scale && d.mesh == c->desc.mesh && d.role == c->desc.role;
+        if (c->owner) c->owner->dirty = true;
+        c->desc = d;
+        if (!sameShape) BuildShape(*c);
+        changed.push_back(c.get());
+    }
+    for (ColliderRec* c : changed) {
+        BodyRec* owner = nullptr;
+        if (c->desc.owner)
+            for (auto& b : bodies_)
+                if (b->serial == c->desc.owner) owner = b.get();
+        if (owner) {
+            if (c->own) Extract(*c->own);
+            c->own.reset();
+            owner->dirty = true;
+        } else if (c->desc.role == ShapeDesc::Solid || c->desc.role == ShapeDesc::Trigger ||
+                   c->desc.role == ShapeDesc::Character) {
+            BuildOwn(*c);
+        } else if (c->own) {
+            Extract(*c->own);
+            c->own.reset();
+        }
+        if (c->owner != owner && c->owner) c->owner->dirty = true;
+        c->owner = owner;
+    }
+    bool rebuilt = false;
+    for (auto& b : bodies_) {
+        if (b->body->isKinematic != b->kinematic) b->dirty = true;
+        if (b->obj.rb && b->obj.layer != b->body->gameObject().layer()) b->dirty = true;
+        if (!b->dirty) continue;
+        b->obj.children.clear();
+        for (auto& c : colliders_)
+            if (c->owner == b.get() && c->valid) b->obj.children.push_back(c.get());
+        BuildBody(*b);
+        rebuilt = true;
+    }
+    // Which body each trigger and wheel rides on changes only with the hierarchy, the membership or
+    // a collider's description.
+    const uint64_t revision = Application::Current().world().structureRevision();
+    bool all = structureDirty_ || rebuilt || revision != ridersRevision_;
+    ridersRevision_ = revision;
+    // Otherwise only colliders that changed, moved or changed parent are looked at.
+    std::vector<ColliderRec*>& check = changed;
+    check.insert(check.end(), moved_.begin(), moved_.end());
+    for (ColliderRec* c : check) {
+        if (all || c->desc.role != ShapeDesc::Wheel) continue;
+        // A wheel that now turns on another body: the lists of wheels are made anew, in order.
+        auto* wheel = static_cast<WheelCollider*>(c->collider);
+        Rigidbody* rb = wheel->attachedRigidbody();
+        auto it = rb ? bodyIndex_.find(rb) : bodyIndex_.end();
+        BodyRec* on = it != bodyIndex_.end() ? it->second : nullptr;
+        for (auto& b : bodies_)
+            if ((std::find(b->wheels.begin(), b->wheels.end(), wheel) != b->wheels.end()) != (b.get() == on))
+                all = true;
+    }
+    if (!all && check.empty()) return;
+    if (all) {
+        check.clear();
+        for (auto& c : colliders_) check.push_back(c.get());
+        for (auto& b : bodies_) b->wheels.clear();
+    }
+    for (ColliderRec* c : check) {
+        if (c->desc.role == ShapeDesc::Wheel) {
+            if (!all) continue;  // in its body's list already
+            if (Rigidbody* rb = c->collider->attachedRigidbody())
+                if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end())
+                    it->second->wheels.push_back(static_cast<WheelCollider*>(c->collider));
+        } else if (c->own) {
+            BodyRec* on = nullptr;
+            if (Rigidbody* rb = c->collider->attachedRigidbody())
+                if (auto it = bodyIndex_.find(rb); it != bodyIndex_.end()) on = it->second;
+            if (c->own->body != on) {
+                Extract(*c->own);
+                c->own->body = on;
+                Insert(*c->own);
+            }
+            if (c->own->layer != c->desc.layer) {
+                Extract(*c->own);
+                c->own->layer = c->desc.layer;
+                Insert(*c->own);
+            }
+        }
+    }
+    structureDirty_ = false;
+}
+
+// ---- Stepping ---------------------------------------------------------------------------------------
+
+void BulletPhysics::Step(float dt) {
+    if (!(dt > 0)) return;
+    dt_ = dt;
+    Refresh();
+    PushIn(dt);
+    for (auto& b : bodies_)
+        if (!b->wheels.empty() && b->obj.dynamic() && b->obj.inWorld) StepWheels(*b, dt);
+    world_->stepSimulation(dt, 0, dt);
+    ClampFastBodies();
+    PullOut();
+    GatherContacts();
+}
+
+void BulletPhysics::PushStatic(Obj& obj) {
+    const bool resting = obj.kind == Obj::Trigger && !obj.body;
+    bool moved = false;
+    // An object that keeps still costs one comparison a step: its transform's change count.
+    Transform& t = obj.collider->collider->transform();
+    if (!obj.pushedKnown || obj.pushedFrom != &t || obj.pushedChanges != t.changeCount()) {
+        const mat4& m = t.localToWorld();
+        obj.pushedFrom = &t;
+        obj.pushedChanges = t.changeCount();
+        if (!obj.pushedKnown || m != obj.pushedMatrix) {
+            obj.pushedMatrix = m;
+            obj.pushedKnown = true;
+            const vec3 p = t.position();
+            const quat q = t.rotation();
+            if (!SamePose(p, q, obj.lastPos, obj.lastRot)) {
+                obj.lastPos = p;
+                obj.lastRot = q;
+                if (obj.kind == Obj::Character)
+                    obj.rb->setWorldTransform(B(p + q * obj.collider->desc.offset, quat(1, 0, 0, 0)));
+                else
+                    obj.rb->setWorldTransform(B(p, q));
+                if (obj.kind == Obj::Static || resting)
+                    obj.rb->setInterpolationWorldTransform(obj.rb->getWorldTransform());
+                world_->updateSingleAabb(obj.rb.get());
+                moved = true;
+            }
+        }
+    }
+    // A trigger on nothing is awake for the step after it came or moved, and sleeps while it keeps
+    // still: what lies in it then is what lay in it, unless that moved, which wakes the pair.
+    if (resting) {
+        const bool awake = moved || obj.wakeNext;
+        obj.wakeNext = false;
+        if (awake != (obj.rb->getActivationState() != ISLAND_SLEEPING))
+            obj.rb->forceActivationState(awake ? ACTIVE_TAG : ISLAND_SLEEPING);
+    }
+}
+
+void BulletPhysics::PushIn(float dt) {
+    for (auto& c : colliders_)
+        if (c->own && c->own->inWorld) PushStatic(*c->own);
+    for (auto& rp : bodies_) {
+        BodyRec& rec = *rp;
+        Rigidbody& body = *rec.body;
+        Rigidbody::State& s = body.state;
+        if (!rec.obj.rb) continue;
+        ApplyBodySettings(rec);
+        btRigidBody& rb = *rec.obj.rb;
+        Transform& t = body.transform();
+        const vec3 p = t.position();
+        const quat q = t.rotation();
+        const bool moved = !SamePose(p, q, rec.obj.lastPos, rec.obj.lastRot);
+        if (moved) {
+            // Placed by the game: a jump, not a motion.
+            rb.setWorldTransform(B(p + q * rec.com, q));
+            rb.setInterpolationWorldTransform(rb.getWorldTransform());
+            rec.obj.lastPos = p;
+            rec.obj.lastRot = q;
+            rec.prevPos = rec.currPos = p;
+            rec.prevRot = rec.currRot = q;
+            rb.activate(true);
+        }
+        bool moving = false;
+        if (s.hasMove || s.hasRotate) {
+            const vec3 tp = s.hasMove ? s.movePosition : rec.obj.lastPos;
+            const quat tq = s.hasRotate ? s.moveRotation : rec.obj.lastRot;
+            if (body.isKinematic) {
+                rb.setWorldTransform(B(tp + tq * rec.com, tq));
+            } else {
+                // A dynamic body travels there within the step, so that what is in the way stops it;
+                // it keeps the speed of the move. Gravity's share of the step is allowed for.
+                const vec3 from = G(rb.getCenterOfMassPosition());
+                vec3 v = (tp + tq * rec.com - from) / dt;
+                if (body.useGravity) v -= settings_.gravity * dt;
+                rb.setLinearVelocity(B(v) * rb.getLinearFactor());
+                if (s.hasRotate) {
+                    const quat turn = glm::normalize(tq * glm::inverse(rec.obj.lastRot));
+                    const float angle = glm::angle(turn);
+                    const vec3 axis = angle > 1e-6f ? glm::axis(turn) : vec3(0, 1, 0);
+                    const float wrapped = angle > 3.14159265f ? angle - 2 * 3.14159265f : angle;
+                    rb.setAngularVelocity(B(axis * (wrapped / dt)) * rb.getAngularFactor());
+                }
+                moving = true;
+            }
+            rb.activate(true);
+            s.hasMove = s.hasRotate = false;
+        }
+        if (!body.isKinematic) {
+            if (s.velocityChanged && !moving) rb.setLinearVelocity(B(s.velocity) * rb.getLinearFactor());
+            if (s.angularChanged && !moving)
+                rb.setAngularVelocity(B(s.angularVelocity) * rb.getAngularFactor());
+            if (s.velocityChanged || s.angularChanged) rb.activate(true);
+            const float mass = rec.mass;
+            const vec3 f = s.force + s.acceleration * mass;
+            if (f != vec3(0)) rb.applyCentralForce(B(f));
+            vec3 torque = s.torque;
+            if (s.angularAcceleration != vec3(0)) {
+                const btMatrix3x3 iw = rb.getInvInertiaTensorWorld().inverse();
+                torque += G(iw * B(s.angularAcceleration));
+            }
+            if (torque != vec3(0)) rb.applyTorque(B(torque));
+            if (s.angularImpulse != vec3(0)) rb.applyTorqueImpulse(B(s.angularImpulse));
+            const btVector3 com = rb.getCenterOfMassPosition();
+            for (const auto& pf : s.pointForces) {
+                const btVector3 rel = B(pf.point) - com;
+                switch (pf.mode) {
+                    case ForceMode::Force:
+                        rb.applyForce(B(pf.force), rel);
+                        break;
+                    case ForceMode::Acceleration:
+                        rb.applyForce(B(pf.force * mass), rel);
+                        break;
+                    case ForceMode::Impulse:
+                        rb.applyImpulse(B(pf.force), rel);
+                        break;
+                    case ForceMode::VelocityChange:
+                        rb.applyImpulse(B(pf.force * mass), rel);
+                        break;
+                }
+            }
+            if (s.wakeRequest || f != vec3(0) || torque != vec3(0) || !s.pointForces.empty())
+                rb.activate(true);
+            if (s.sleepRequest) {
+                rb.setLinearVelocity(btVector3(0, 0, 0));
+                rb.setAngularVelocity(btVector3(0, 0, 0));
+                rb.setActivationState(ISLAND_SLEEPING);
+            }
+        }
+        s.velocityChanged = s.angularChanged = false;
+        s.force = s.acceleration = s.torque = s.angularAcceleration = s.angularImpulse = vec3(0);
+        s.pointForces.clear();
+        s.sleepRequest = s.wakeRequest = false;
+        rec.prevPos = rec.obj.lastPos;
+        rec.prevRot = rec.obj.lastRot;
+        rec.stepFrom = G(rb.getCenterOfMassPosition());
+    }
+}
+
+void BulletPhysics::PullOut() {
+    for (auto& rp : bodies_) {
+        BodyRec& rec = *rp;
+        if (!rec.obj.rb) continue;
+        Rigidbody& body = *rec.body;
+        btRigidBody& rb = *rec.obj.rb;
+        Rigidbody::State& s = body.state;
+        if (!body.isKinematic) {
+            // The spin is held within the body's limit.
+            const float maxW = Sane(body.maxAngularVelocity, 7, 0, 1e6f);
+            const btVector3 w = rb.getAngularVelocity();
+            if (w.length() > maxW) rb.setAngularVelocity(w * (maxW / w.length()));
+            const btTransform& x = rb.getWorldTransform();
+            const quat q = glm::normalize(G(x.getRotation()));
+            const vec3 p = G(x.getOrigin()) - q * rec.com;
+            if (Finite(p) && Finite(q)) {
+                Transform& t = body.transform();
+                t.SetPositionAndRotation(p, q);
+                rec.obj.lastPos = t.position();
+                rec.obj.lastRot = t.rotation();
+            }
+            s.velocity = G(rb.getLinearVelocity());
+            s.angularVelocity = G(rb.getAngularVelocity());
+            s.sleeping = !rb.isActive();
+        } else {
+            const btTransform& x = rb.getWorldTransform();
+            rec.obj.lastRot = glm::normalize(G(x.getRotation()));
+            rec.obj.lastPos = G(x.getOrigin()) - rec.obj.lastRot * rec.com;
+            if (!SamePose(rec.obj.lastPos, rec.obj.lastRot, body.transform().position(),
+                          body.transform().rotation()))
+                body.transform().SetPositionAndRotation(rec.obj.lastPos, rec.obj.lastRot);
+            s.velocity = G(rb.getLinearVelocity());
+            s.angularVelocity = G(rb.getAngularVelocity());
+            s.sleeping = false;
+        }
+        s.worldCenterOfMass = G(rb.getCenterOfMassPosition());
+        s.simPosition = rec.obj.lastPos;
+        s.simRotation = rec.obj.lastRot;
+        s.simulated = true;
+        rec.currPos = rec.obj.lastPos;
+        rec.currRot = rec.obj.lastRot;
+    }
+}
+
+void BulletPhysics::RestorePoses() {
+    for (auto& rp : bodies_) {
+        BodyRec& rec = *rp;
+        if (!rec.drawn) continue;
+        rec.drawn = false;
+        Transform& t = rec.body->transform();
+        if (!SamePose(t.position(), t.rotation(), rec.drawPos, rec.drawRot)) continue;  // moved by the game
+        t.SetPositionAndRotation(rec.currPos, rec.currRot);
+        rec.obj.lastPos = t.position();
+        rec.obj.lastRot = t.rotation();
+    }
+}
+
+void BulletPhysics::InterpolatePoses(float sinceStep, float dt) {
+    if (!(dt > 0)) return;
+    const float alpha = std::clamp(sinceStep / dt, 0.f, 1.f);
+    for (auto& rp : bodies_) {
+        BodyRec& rec = *rp;
+        Rigidbody& body = *rec.body;
+        if (body.interpolation == RigidbodyInterpolation::None || !body.state.simulated) continue;
+        Transform& t = body.transform();
+        if (!SamePose(t.position(), t.rotation(), rec.currPos, rec.currRot)) continue;
+        vec3 p;
+        quat q;
+        if (body.interpolation == RigidbodyInterpolation::Interpolate) {
+            p = glm::mix(rec.prevPos, rec.currPos, alpha);
+            q = glm::slerp(rec.prevRot, rec.currRot, alpha);
+        } else {
+            p = rec.currPos + body.state.velocity * std::clamp(sinceStep, 0.f, dt);
+            q = rec.currRot;
+        }
+        t.SetPositionAndRotation(p, q);
+        rec.drawPos = t.position();
+        rec.drawRot = t.rotation();
+        rec.drawn = true;
+    }
+}
+
+// ---- Contacts ---------------------------------------------------------------------------------------
+
+void BulletPhysics::GatherContacts() {
+    std::map<uint64_t, PairState> now;
+    const int n = dispatcher_->getNumManifolds();
+    for (int m = 0; m < n; ++m) {
+        btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
+        const int points = man->getNumContacts();
+        if (points == 0) continue;
+        Obj* o0 = ObjOf(man->getBody0());
+        Obj* o1 = ObjOf(man->getBody1());
+        if (!o0 || !o1) continue;
+        const bool trigger = o0->kind == Obj::Trigger || o1->kind == Obj::Trigger;
+        if (!trigger && (o0->kind == Obj::Character || o1->kind == Obj::Character)) continue;
+        for (int i = 0; i < points; ++i) {
+            const btManifoldPoint& pt = man->getContactPoint(i);
+            if (pt.getDistance() > (trigger ? 0.f : 0.01f)) continue;
+            Collider* c0 = o0->ColliderAt(pt.m_index0);
+            Collider* c1 = o1->ColliderAt(pt.m_index1);
+            if (!c0 || !c1 || c0 == c1) continue;
+            const uint64_t s0 = colliderIndex_.at(c0)->serial;
+            const uint64_t s1 = colliderIndex_.at(c1)->serial;
+            const bool flip = s1 < s0;
+            const uint64_t key = flip ? (s1 << 32 | s0) : (s0 << 32 | s1);
+            PairState& ps = now[key];
+            ps.a = flip ? c1 : c0;
+            ps.b = flip ? c0 : c1;
+            ps.trigger = trigger;
+            if (trigger) continue;
+            // Bullet's normal points from body 1 to body 0; ours from the other party to `a`.
+            const vec3 normalOn0 = G(pt.m_normalWorldOnB);
+            ContactPoint cp;
+            cp.point = G(flip ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+            cp.normal = flip ? -normalOn0 : normalOn0;
+            cp.separation = pt.getDistance();
+            cp.thisCollider = ps.a;
+            cp.otherCollider = ps.b;
+            ps.points.push_back(cp);
+            ps.impulse += cp.normal * pt.getAppliedImpulse();
+        }
+    }
+    Dispatch(now);
+}
+
+namespace {
+
+Rigidbody* BodyOf(Collider* c) { return c ? c->attachedRigidbody() : nullptr; }
+
+/// The objects that hear about a collider's contacts: its own and, for a child collider, its body's.
+std::vector<Ref<GameObject>> Listeners(Collider& c) {
+    std::vector<Ref<GameObject>> out{Ref<GameObject>(&c.gameObject())};
+    if (Rigidbody* b = BodyOf(&c); b && &b->gameObject() != &c.gameObject())
+        out.emplace_back(&b->gameObject());
+    return out;
+}
+
+template <class F>
+void Tell(const std::vector<Ref<GameObject>>& objects, std::string_view what, F&& call) {
+    World& world = Application::Current().world();
+    for (const Ref<GameObject>& ro : objects) {
+        GameObject* o = ro.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        std::vector<Ref<Component>> comps;
+        for (auto& c : o->components()) comps.emplace_back(c.get());
+        for (const Ref<Component>& rc : comps)
+            if (Component* c = rc.get()) world.Guard(*c, what, [&] { call(*c); });
+    }
+}
+
+Collision MakeCollision(Collider& self, Collider& other, const PairState& p, bool selfIsA) {
+    Collision c;
+    c.collider = &other;
+    c.rigidbody = BodyOf(&other);
+    c.gameObject = c.rigidbody ? &c.rigidbody->gameObject() : &other.gameObject();
+    c.transform = &c.gameObject->transform();
+    const Rigidbody* mine = BodyOf(&self);
+    c.relativeVelocity =
+        (c.rigidbody ? c.rigidbody->velocity() : vec3(0)) - (mine ? mine->velocity() : vec3(0));
+    c.impulse = selfIsA ? p.impulse : -p.impulse;
+    c.contacts = p.points;
+    if (!selfIsA)
+        for (ContactPoint& cp : c.contacts) {
+            cp.normal = -cp.normal;
+            std::swap(cp.thisCollider, cp.otherCollider);
+        }
+    return c;
+}
+
+}  // namespace
+
+void BulletPhysics::Dispatch(const std::map<uint64_t, PairState>& now) {
+    enum Phase { Enter, Stay, Exit };
+    struct Event {
+        Phase phase;
+        PairState pair;
+        Ref<Collider> a, b;
+    };
+    std::vector<Event> events;
+    for (const auto& [key, p] : now)
+        events.push_back({pairs_.count(key) ? Stay : Enter, p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+    for (const auto& [key, p] : pairs_)
+        if (!now.count(key)) events.push_back({Exit, p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+    pairs_ = now;
+    for (Event& e : events) {
+        Collider* a = e.a.get();
+        Collider* b = e.b.get();
+        if (!a || !b) continue;
+        const auto la = Listeners(*a);
+        const auto lb = Listeners(*b);
+        if (e.pair.trigger) {
+            Ref<Collider> ra = e.a, rb = e.b;
+            auto tell = [&](const std::vector<Ref<GameObject>>& who, const Ref<Collider>& other) {
+                Tell(who, "trigger", [&](Component& c) {
+                    Collider* o = other.get();
+                    if (!o) return;
+                    if (e.phase == Enter)
+                        Hooks::TriggerEnter(c, *o);
+                    else if (e.phase == Stay)
+                        Hooks::TriggerStay(c, *o);
+                    else
+                        Hooks::TriggerExit(c, *o);
+                });
+            };
+            tell(la, rb);
+            tell(lb, ra);
+        } else {
+            const Collision ca = MakeCollision(*a, *b, e.pair, true);
+            const Collision cb = MakeCollision(*b, *a, e.pair, false);
+            auto tell = [&](const std::vector<Ref<GameObject>>& who, const Collision& c) {
+                Tell(who, "collision", [&](Component& comp) {
+                    if (!e.a.get() || !e.b.get()) return;  // destroyed at once by an earlier listener
+                    if (e.phase == Enter)
+                        Hooks::CollisionEnter(comp, c);
+                    else if (e.phase == Stay)
+                        Hooks::CollisionStay(comp, c);
+                    else
+                        Hooks::CollisionExit(comp, c);
+                });
+            };
+            tell(la, ca);
+            if (e.b.get()) tell(lb, cb);
+        }
+    }
+}
+
+}  // namespace bullet
+}  // namespace ct

@@ -1,0 +1,201 @@
+#pragma once
+// The run's simulation on Bullet: one dynamics world, stepped once per physics step with no
+// sub-steps of its own, so that the same input gives the same run.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/physics.h"
+
+namespace ct {
+
+class Collider;
+class Rigidbody;
+class CharacterController;
+class WheelCollider;
+
+namespace bullet {
+
+/// Ray casts against convex shapes by the GJK cast, which keeps its precision on large shapes (a
+/// ground box hundreds of metres across); the default cast is centimetres out there.
+inline constexpr unsigned kPreciseRays = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+
+struct Obj;
+struct BodyRec;
+
+/// What a collider's shape was made from; a change means a rebuild.
+struct ShapeDesc {
+    enum Role { None, Solid, Trigger, Character, Wheel } role = None;
+    int kind = 0;        ///< 0 box, 1 sphere, 2 capsule, 3 mesh, 4 hull
+    uint64_t owner = 0;  ///< serial of the body whose compound holds it; 0 when on its own
+    vec3 dims{0};        ///< world-scaled: box half extents; radius, height, axis
+    vec3 offset{0};      ///< scaled centre, in the collider's rotated frame
+    vec3 scale{1};       ///< for meshes
+    uint64_t mesh = 0;   ///< mesh revision
+    vec3 relPos{0};      ///< relative to the owner body's object, when owned
+    quat relRot{1, 0, 0, 0};
+    int layer = 0;
+    PhysicMaterial material;
+    bool operator==(const ShapeDesc&) const = default;
+};
+
+struct ColliderRec {
+    Collider* collider = nullptr;
+    uint64_t serial = 0;
+    ShapeDesc desc;
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<Obj> own;  ///< its own object when it is static, a trigger or a character
+    BodyRec* owner = nullptr;
+    bool valid = false;  ///< its shape could be made
+    /// The lossy scale of its transform, and the transform and change count it was read at.
+    vec3 scale{1};
+    const Transform* scaleOf = nullptr;
+    uint32_t scaleChanges = 0;
+    bool moved = false;  ///< the change count moved at the last description
+    /// Which kind of collider it is (a collider never changes kind): found at its first description.
+    enum Class { Unknown, Wheel, Character, Box, Sphere, Capsule, Mesh, Other } cls = Unknown;
+};
+
+/// One object in the Bullet world.
+struct Obj {
+    enum Kind { Body, Static, Trigger, Character } kind = Static;
+    BodyRec* body = nullptr;             ///< Body: its record; Trigger: the body it rides on, if any
+    ColliderRec* collider = nullptr;     ///< Static, Trigger, Character: the one collider
+    std::vector<ColliderRec*> children;  ///< Body: the compound's children in index order
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> rb;
+    int layer = 0;
+    bool inWorld = false;
+    bool noCollide = false;  ///< a body with no solid collider
+    vec3 lastPos{0};         ///< the pose last read from or written to the transform
+    quat lastRot{1, 0, 0, 0};
+    /// Static, Trigger, Character: the world matrix of the transform when its pose was last pushed,
+    /// so that an object that keeps still costs one comparison a step.
+    mat4 pushedMatrix{0};
+    bool pushedKnown = false;
+    const Transform* pushedFrom = nullptr;  ///< and its change count then
+    uint32_t pushedChanges = 0;
+    bool wakeNext = false;  ///< a trigger on nothing: awake for the coming step (it has just come)
+    bool dynamic() const;
+    bool hasBody() const { return kind == Body || kind == Character || (kind == Trigger && body); }
+    /// The collider of a compound child index, or the one collider.
+    Collider* ColliderAt(int childIndex) const;
+};
+
+struct BodyRec {
+    Rigidbody* body = nullptr;
+    uint64_t serial = 0;
+    Obj obj;
+    bool dirty = true;
+    vec3 com{0};  ///< centre of mass in the object's frame (unscaled metres)
+    // What the Bullet body was last given.
+    float mass = -1;
+    bool kinematic = false;
+    int constraints = -1;
+    CollisionDetectionMode ccd = CollisionDetectionMode::Discrete;
+    vec3 stepFrom{0};  ///< centre of mass at the start of the step, world space
+    // Poses of the object for drawing: before and after the last step.
+    vec3 prevPos{0}, currPos{0};
+    quat prevRot{1, 0, 0, 0}, currRot{1, 0, 0, 0};
+    bool drawn = false;  ///< the transform shows a drawing pose
+    vec3 drawPos{0};
+    quat drawRot{1, 0, 0, 0};
+    std::vector<WheelCollider*> wheels;
+};
+
+/// Pairs of colliders touching in a step.
+struct PairState {
+    Collider* a = nullptr;  ///< the one with the lower serial
+    Collider* b = nullptr;
+    bool trigger = false;
+    std::vector<ContactPoint> points;  ///< as `a` sees them
+    vec3 impulse{0};                   ///< on `a`
+};
+
+class Filter : public btOverlapFilterCallback {
+public:
+    explicit Filter(const PhysicsSettings& s) : settings(s) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    const PhysicsSettings& settings;
+};
+
+class BulletPhysics final : public PhysicsEngine {
+public:
+    explicit BulletPhysics(PhysicsSettings& settings);
+    ~BulletPhysics() override;
+
+    void Add(Collider& collider) override;
+    void Remove(Collider& collider) override;
+    void Add(Rigidbody& body) override;
+    void Remove(Rigidbody& body) override;
+    void Step(float dt) override;
+    void RestorePoses() override;
+    void InterpolatePoses(float sinceStep, float dt) override;
+    bool Raycast(vec3 origin, vec3 direction, float maxDistance, uint32_t mask, bool hitTriggers,
+                 RaycastHit* hit) override;
+    std::vector<RaycastHit> RaycastAll(vec3 origin, vec3 direction, float maxDistance, uint32_t mask,
+                                       bool hitTriggers) override;
+    bool SphereCast(vec3 origin, float radius, vec3 direction, float maxDistance, uint32_t mask,
+                    bool hitTriggers, RaycastHit* hit) override;
+    std::vector<Collider*> OverlapSphere(vec3 centre, float radius, uint32_t mask, bool hitTriggers) override;
+    std::vector<Collider*> OverlapBox(vec3 centre, vec3 halfExtents, quat rotation, uint32_t mask,
+                                      bool hitTriggers) override;
+    int MoveCharacter(CharacterController& controller, vec3 motion) override;
+
+private:
+    void Refresh();
+    ShapeDesc Describe(ColliderRec& rec);
+    void BuildShape(ColliderRec& rec);
+    void BuildOwn(ColliderRec& rec);
+    void BuildBody(BodyRec& rec);
+    void Insert(Obj& obj);
+    void Extract(Obj& obj);
+    void ApplyBodySettings(BodyRec& rec);
+    void PushIn(float dt);
+    void PushStatic(Obj& obj);
+    void StepWheels(BodyRec& rec, float dt);
+    /// Continuous bodies that went further in a step than their thickness stop where they first met
+    /// something.
+    void ClampFastBodies();
+    void PullOut();
+    void GatherContacts();
+    void Dispatch(const std::map<uint64_t, PairState>& now);
+    Obj* ObjOf(const btCollisionObject* o) const { return static_cast<Obj*>(o->getUserPointer()); }
+    bool Passes(const Obj& o, uint32_t mask, bool hitTriggers) const;
+    RaycastHit MakeHit(const Obj& o, int child, vec3 point, vec3 normal, float distance) const;
+    /// The capsule's closest hit sweeping from `from` to `to` (its centre), ignoring `self`.
+    bool Sweep(const Obj& self, const btConvexShape& shape, vec3 from, vec3 to, float& fraction, vec3& normal,
+               vec3& point, const btCollisionObject*& hitObject, int& child) const;
+
+    PhysicsSettings& settings_;
+    Filter filter_;
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    btSphereShape placeholder_{0.1f};
+    // In the order they came: the order of work is the same in every run.
+    std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    std::vector<std::unique_ptr<BodyRec>> bodies_;
+    // Records by their component (records stay put in memory, so that removing one leaves the others'
+    // entries alone).
+    std::unordered_map<const Collider*, ColliderRec*> colliderIndex_;
+    std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex_;
+    uint64_t nextSerial_ = 1;
+    bool structureDirty_ = true;
+    uint64_t ridersRevision_ = ~uint64_t{0};     ///< the world's structure revision at the last ride check
+    std::vector<ColliderRec*> changed_, moved_;  ///< scratch of Refresh
+    vec3 gravity_{0};
+    std::map<uint64_t, PairState> pairs_;  ///< of the last step, by the pair's serials
+    float dt_ = 0.02f;
+};
+
+}  // namespace bullet
+}  // namespace ct

@@ -1,0 +1,42 @@
+#pragma once
+// The hero page: the garage page rules for the heroes, with attack, health and speed rows and a store
+// product that buys every step once the hero is owned.
+#include "career/garage/upgrade_page.h"
+
+namespace ct {
+
+class CharacterGarage : public UpgradePage<QDXCharacterData> {
+public:
+    Ref<UpGradeBar> power_Upg, hp_Upg, speed_Upg;
+    std::string power_UpgHeadStr = "Attack:", hp_UpgHeadStr = "Health:", speed_UpgHeadStr = "Speed:";
+
+    void FreashPage() override;
+    void UpPower() { Ask(kUpgradeQuestion, "UpPowerYes"); }
+    void UpRate() { Ask(kUpgradeQuestion, "UpRateYes"); }
+    void UpMaxBullet() { Ask(kUpgradeQuestion, "UpMaxBulletYes"); }
+    void UpPowerYes() { PayRow(0); }
+    void UpRateYes() { PayRow(1); }
+    void UpMaxBulletYes() { PayRow(2); }
+    void UpPowerSuccess() { GrantRow(0); }
+    void UpHpSuccess() { GrantRow(1); }
+    void UpSpeedSuccess() { GrantRow(2); }
+    void OnFullUpgradeSuccess() { FullUpgrade(nowCar); }
+
+    static void Describe(Type<CharacterGarage>& type);
+
+private:
+    static constexpr const char* kUpgradeQuestion = "Do you wanna upgrade this hero?";
+    void PayRow(int row);
+    void GrantRow(int row);
+    void FullUpgrade(int i);
+
+    std::string ShowPath(int i) const override { return "ShowMan/" + std::string(cars[i]->showGun); }
+    int CurrentIndex() const override;
+    void MakeCurrent(int i) override;
+    std::string BuyQuestion() const override { return "Do you want to unlock this hero?"; }
+    void CoinUnlock(int i) override;
+    void StoreGrant(int i, const std::string& id) override;
+    void Built() override;
+};
+
+}  // namespace ct

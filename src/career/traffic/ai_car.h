@@ -1,0 +1,63 @@
+#pragma once
+// A traffic car on a road spline. It steers towards a target a few metres ahead on its road, takes one
+// of the roads that follow at the road's end, and is knocked out of its lane by the bus or by whatever
+// gets in front of it. Far from the bus the traffic centre turns it into a ghost: hidden, without
+// collision, and advanced along its roads by the real time that passed between the centre's visits.
+#include <vector>
+
+#include "platform/physics/physics_types.h"
+#include "platform/scene/component.h"
+#include "platform/scene/transform.h"
+#include "platform/spline/spline.h"
+
+namespace ct {
+
+class AICar : public Component {
+public:
+    Ref<Spline> path;
+    float nowTF = 0;         ///< parameter on `path` of the current target
+    float speed = 3;         ///< metres per second
+    float steerSpeed = 100;  ///< degrees per second per radian of heading error
+    int dir = 1;
+    bool isRun = true;        ///< driving (false while knocked)
+    vec3 targetPosition{0};   ///< world point the car steers to
+    float totleDistance = 0;  ///< metres: length of `path`
+    float nowDistance = 0;    ///< metres from the start of `path` to the current target
+    float stepDistance = 3;   ///< metres between targets
+    bool isGhost = false;
+    Ref<GameObject> carModel;  ///< the visible model
+    double lastTime = 0;       ///< real seconds since start of the last ghost step
+    int triggerNumber = 0;     ///< solid bodies inside the car's trigger
+    bool debug = false;        ///< the traffic centre marks it on screen
+    int groundLayer = 1;       ///< layer mask that counts as ground for ReBack
+    int Vehicle = 0;           ///< layer mask, kept for scene data
+    std::vector<Ref<Transform>> wheels;
+
+    /// Sets `nowTF` from `nowDistance` and returns the road's point there.
+    vec3 NowPosition();
+    void SetGhost(bool ghost);
+    void GhostMove();
+    void GetNextTarget();
+    void GetNextPath();
+    void ReBack();
+    /// Puts the car on `path` at `nowTF`, as when it is created. The centre calls it once it has set both.
+    void Place();
+
+    static void Describe(Type<AICar>& type);
+
+private:
+    void OnStart() override;
+    void OnFrame() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
+    /// Stands the car 0.01 of the road further on, facing along it, and aims at where it stands.
+    void StandOnRoad();
+    /// The road to take after `path`: one that its end lists, else the nearest road that starts close to
+    /// its end (a dead end turns the car round into the lane beside it); none when there is neither.
+    Spline* FollowingRoad() const;
+    void SetBodyDynamic(bool dynamic, vec3 velocity);
+    bool placed_ = false;
+};
+
+}  // namespace ct

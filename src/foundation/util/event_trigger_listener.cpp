@@ -1,0 +1,5 @@
+#include "foundation/util/event_trigger_listener.h"
+
+namespace ct {
+CT_COMPONENT(EventTriggerListener, EventTrigger);
+}  // namespace ct

@@ -1,0 +1,31 @@
+// Tree actions of the player's vehicles.
+#include "openworld/hud/ui_center.h"
+#include "openworld/level/qerv_game_rule.h"
+#include "openworld/vehicle/helicopter.h"
+#include "openworld/vehicle/vehicle_controller.h"
+#include "platform/tree/task.h"
+
+namespace ct {
+
+/// Hands the vehicle's controls to the player exactly while the hero sits in it, and puts the flying
+/// controls on screen when he climbs into a helicopter. A vehicle that stays where the hero left it
+/// (a helicopter on its pad) needs this; a car swapped for a drivable copy does not.
+class HeroVehicleSwitch : public Action {
+public:
+    static constexpr const char* category = "Qerv";
+    static void Describe(Type<HeroVehicleSwitch>&) {}
+    TaskStatus OnUpdate() override {
+        QervGameRule* rule = QervGameRule::Sington();
+        const bool driven = rule && rule->inCar && rule->car.get() == &gameObject();
+        auto* helicopter = gameObject().GetComponent<Helicopter>();
+        if (helicopter) {
+            if (driven && !helicopter->isCanUse && rule->ui) rule->ui->ChangeToHelicopterMode();
+            helicopter->isCanUse = driven;
+        }
+        if (auto* car = gameObject().GetComponent<VehicleController>()) car->isCanUse = driven;
+        return TaskStatus::Success;
+    }
+};
+CT_TASK(HeroVehicleSwitch, Action);
+
+}  // namespace ct

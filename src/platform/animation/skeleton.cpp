@@ -1,0 +1,224 @@
+#include "platform/animation/skeleton.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/animation/library.h"
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+
+namespace ct {
+
+CT_COMPONENT(BonePart, Renderer);
+CT_COMPONENT(Skeleton);
+
+std::optional<HumanBone> HumanBoneByName(std::string_view name) {
+    const auto& names = EnumText<HumanBone>::names;
+    for (size_t i = 0; i < std::size(names); ++i)
+        if (name == names[i]) return static_cast<HumanBone>(i);
+    return std::nullopt;
+}
+
+void BonePart::Describe(Type<BonePart>& type) {
+    type.Field("shape", &BonePart::shape)
+        .Field("size", &BonePart::size)
+        .Field("center", &BonePart::center)
+        .Field("taper", &BonePart::taper)
+        .Field("color", &BonePart::color)
+        .Field("slot", &BonePart::slot);
+}
+
+MeshPtr BonePart::DrawnMesh() const {
+    auto key = std::make_tuple(shape, size, center, taper);
+    if (!mesh_ || key != built_) {
+        PartMesh m = BuildPartMesh(*this);
+        auto mesh = std::make_shared<Mesh>();
+        mesh->name = "part";
+        mesh->SetVertices(std::move(m.positions));
+        mesh->SetNormals(std::move(m.normals));
+        mesh->SetTriangles(std::move(m.indices));
+        mesh_ = std::move(mesh);
+        built_ = key;
+    }
+    return mesh_;
+}
+
+std::vector<MaterialPtr> BonePart::DrawnMaterials() const {
+    if (!sharedMaterials.empty()) return sharedMaterials;
+    // One plain lit material for every part; the part's colour tints it.
+    struct PartMaterial {
+        MaterialPtr material = std::make_shared<Material>("Lit");
+    };
+    return {Application::Current().Get<PartMaterial>().material};
+}
+
+PartMesh BuildPartMesh(const BonePart& part) {
+    vec3 h = part.size * 0.5f;
+    float t = part.taper;
+    // Top (+y) face corners, then bottom; the wedge's top covers the back 40% only.
+    float topFront = part.shape == PartShape::Wedge ? -h.z + 0.8f * h.z : h.z;
+    vec3 c[8] = {{-h.x, h.y, -h.z},        {h.x, h.y, -h.z},           {h.x, h.y, topFront},
+                 {-h.x, h.y, topFront},    {-h.x * t, -h.y, -h.z * t}, {h.x * t, -h.y, -h.z * t},
+                 {h.x * t, -h.y, h.z * t}, {-h.x * t, -h.y, h.z * t}};
+    const int faces[6][4] = {{0, 1, 2, 3}, {4, 7, 6, 5}, {3, 2, 6, 7},
+                             {0, 4, 5, 1}, {1, 5, 6, 2}, {0, 3, 7, 4}};
+    PartMesh m;
+    for (auto& f : faces) {
+        vec3 q[4];
+        vec3 mid(0);
+        for (int i = 0; i < 4; ++i) mid += (q[i] = c[f[i]] + part.center) * 0.25f;
+        vec3 n = glm::cross(q[1] - q[0], q[2] - q[0]);
+        if (glm::length(n) < 1e-12f) n = glm::cross(q[2] - q[0], q[3] - q[0]);
+        bool outward = glm::dot(n, mid - part.center) > 0;
+        n = glm::normalize(outward ? n : -n);
+        auto base = static_cast<uint32_t>(m.positions.size());
+        for (auto& p : q) {
+            m.positions.push_back(p);
+            m.normals.push_back(n);
+        }
+        // Clockwise seen from outside, as every mesh of the renderer: in this left-handed space that
+        // is the order whose cross product points outward.
+        uint32_t tri[6] = {0, 1, 2, 0, 2, 3};
+        if (!outward) std::swap(tri[1], tri[2]), std::swap(tri[4], tri[5]);
+        for (uint32_t i : tri) m.indices.push_back(base + i);
+    }
+    return m;
+}
+
+int Rig::Find(std::string_view bone) const {
+    for (size_t i = 0; i < bones.size(); ++i)
+        if (bones[i].name == bone) return static_cast<int>(i);
+    return -1;
+}
+
+bool Rig::InSubtree(int bone, int ancestor) const {
+    for (int b = bone; b >= 0; b = bones[b].parent)
+        if (b == ancestor) return true;
+    return false;
+}
+
+std::shared_ptr<Rig> Rig::Read(const Json& j, std::string name, ReadContext& ctx) {
+    auto rig = std::make_shared<Rig>();
+    rig->name = std::move(name);
+    CheckFields(j, {"bones"}, ctx);
+    if (!j.is_object() || !j.contains("bones") || !j["bones"].is_array() || j["bones"].empty()) {
+        ctx.Error("expected a rig recipe with a list of bones");
+        return rig;
+    }
+    ReadContext::Scope s(ctx, "bones");
+    const Json& bones = j["bones"];
+    for (size_t i = 0; i < bones.size(); ++i) {
+        ReadContext::Scope b(ctx, "[" + std::to_string(i) + "]");
+        const Json& bj = bones[i];
+        CheckFields(bj, {"name", "parent", "position", "rotation", "part"}, ctx);
+        RigBone bone;
+        if (!bj.is_object() || !bj.contains("name") || !bj["name"].is_string()) {
+            ctx.Error("a bone needs a name");
+            continue;
+        }
+        bone.name = bj["name"].get<std::string>();
+        if (rig->Find(bone.name) >= 0) ctx.Error("a second bone named \"" + bone.name + "\"");
+        if (bj.contains("parent")) {
+            ReadContext::Scope f(ctx, "parent");
+            std::string parent;
+            Codec<std::string>::Read(bj["parent"], parent, ctx);
+            bone.parent = rig->Find(parent);
+            if (bone.parent < 0) ctx.Error("unknown bone \"" + parent + "\" (parents come first)");
+        } else if (!rig->bones.empty()) {
+            ctx.Error("only the first bone may lack a parent");
+            bone.parent = 0;
+        }
+        if (bj.contains("position")) {
+            ReadContext::Scope f(ctx, "position");
+            Codec<vec3>::Read(bj["position"], bone.bind.position, ctx);
+        }
+        if (bj.contains("rotation")) {
+            ReadContext::Scope f(ctx, "rotation");
+            Codec<quat>::Read(bj["rotation"], bone.bind.rotation, ctx);
+        }
+        if (bj.contains("part")) {
+            ReadContext::Scope f(ctx, "part");
+            // Checked against the part's description now, built with the bone later.
+            BonePart probe;
+            detail::ReadRecord(bj["part"], &probe, TypeOf<BonePart>(), ctx);
+            bone.part = bj["part"];
+        }
+        rig->bones.push_back(std::move(bone));
+    }
+    return rig;
+}
+
+void Skeleton::Describe(Type<Skeleton>& type) {
+    type.Field("rig", &Skeleton::rig).Field("tints", &Skeleton::tints);
+    type.Method("ResetToBindPose", &Skeleton::ResetToBindPose);
+}
+
+void Skeleton::OnCreate() {
+    if (rig.empty() || rig_) return;
+    if (auto r = Application::Current().Get<AnimationLibrary>().LoadRig(rig.path)) Build(std::move(r));
+}
+
+void Skeleton::Build(std::shared_ptr<const Rig> r) {
+    rig_ = std::move(r);
+    bones_.clear();
+    std::fill(std::begin(human_), std::end(human_), -1);
+    for (size_t i = 0; i < rig_->bones.size(); ++i) {
+        const RigBone& rb = rig_->bones[i];
+        Transform* parent = rb.parent < 0 ? &transform() : bones_[rb.parent].get();
+        if (!parent) parent = &transform();
+        Transform* t = nullptr;
+        for (Transform* c : parent->children())
+            if (c->gameObject().name() == rb.name) t = c;
+        if (!t) t = &GameObject::Create(rb.name, parent).transform();
+        // A bone that scene data declared (to hang something on it) keeps the rig's part too.
+        if (rb.part && !t->GetComponent<BonePart>()) {
+            auto& part = t->gameObject().AddComponent<BonePart>();
+            ReadContext ctx;
+            detail::ReadRecord(*rb.part, &part, TypeOf<BonePart>(), ctx);
+            for (const PartTint& tint : tints)
+                if (tint.slot == part.slot) part.color = tint.color;
+        }
+        t->SetLocalPosition(rb.bind.position);
+        t->SetLocalRotation(rb.bind.rotation);
+        t->SetLocalScale(rb.bind.scale);
+        bones_.push_back(t);
+        if (auto h = HumanBoneByName(rb.name)) human_[static_cast<int>(*h)] = static_cast<int>(i);
+    }
+    std::vector<mat4> bindWorld(rig_->bones.size());
+    inverseBind_.resize(rig_->bones.size());
+    for (size_t i = 0; i < rig_->bones.size(); ++i) {
+        const RigBone& rb = rig_->bones[i];
+        mat4 local = glm::translate(mat4(1), rb.bind.position) * glm::mat4_cast(rb.bind.rotation) *
+                     glm::scale(mat4(1), rb.bind.scale);
+        bindWorld[i] = rb.parent < 0 ? local : bindWorld[rb.parent] * local;
+        inverseBind_[i] = glm::inverse(bindWorld[i]);
+    }
+}
+
+Transform* Skeleton::GetBoneTransform(HumanBone b) const {
+    int i = rig_ ? HumanBoneIndex(b) : -1;
+    return i < 0 ? nullptr : bones_[i].get();
+}
+
+void Skeleton::ResetToBindPose() {
+    for (int i = 0; i < boneCount(); ++i)
+        if (Transform* t = bone(i)) {
+            t->SetLocalPosition(bindPose(i).position);
+            t->SetLocalRotation(bindPose(i).rotation);
+            t->SetLocalScale(bindPose(i).scale);
+        }
+}
+
+void Skeleton::SkinMatrices(const Transform& mesh, std::span<mat4> out) const {
+    if (out.size() != bones_.size()) throw std::invalid_argument("skin matrices: one per bone");
+    mat4 toMesh = mesh.worldToLocal();
+    mat4 bindToWorld = transform().localToWorld();
+    for (size_t i = 0; i < bones_.size(); ++i) {
+        Transform* t = bones_[i].get();
+        out[i] = t ? toMesh * t->localToWorld() * inverseBind_[i] : toMesh * bindToWorld;
+    }
+}
+
+}  // namespace ct

@@ -1,0 +1,141 @@
+#pragma once
+// The running game. Everything that is "one per process" lives here, so a test can stop the game and
+// start it again in one process: the log, the clocks, the generator, the objects and scenes, the
+// saved values, the assets and every service that the platform's parts create on first use.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+
+namespace ct {
+
+class World;
+class SceneManager;
+class PrefStore;
+class PrefsBackend;
+class Assets;
+
+struct AppOptions {
+    std::filesystem::path assetsDir;  ///< the game's read-only assets
+    std::filesystem::path dataDir;    ///< saves and screenshots
+    std::filesystem::path cacheDir;   ///< downloads that may be thrown away
+    uint64_t seed = 1;
+    std::optional<DateTime> date;  ///< the calendar at start; the real one when absent
+    bool headless = false;         ///< no window: nothing is drawn unless a picture is asked for
+    bool editMode = false;         ///< opened by the editor: edit-mode hooks run, destruction is at once
+    std::string productName = "Crosstown";  ///< as players see it: window title, gallery folder
+};
+
+/// The frame phases that the platform's parts join, in the order they run within a frame.
+enum class Phase {
+    Input,      ///< devices into named controls
+    Step,       ///< once per physics step, after the step hooks: the simulation and its contacts
+    Trees,      ///< behaviour trees
+    Tweens,     ///< tweens and delayed calls
+    Animation,  ///< animation and IK
+    Draw,       ///< drawing and presenting
+    Save,       ///< after scene changes: committing saved values
+    Count
+};
+
+class Application {
+public:
+    explicit Application(AppOptions options, std::unique_ptr<PrefsBackend> prefs = nullptr);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// The running application; throws when there is none.
+    static Application& Current();
+    static Application* TryCurrent();
+
+    const AppOptions& options() const { return options_; }
+    DateTime StartDate() const { return startDate_; }
+
+    Logger log;
+    TimeState time;
+    RandomGenerator random;
+
+    World& world() { return *world_; }
+    SceneManager& scenes() { return *scenes_; }
+    PrefStore& prefs() { return *prefs_; }
+    Assets& assets() { return *assets_; }
+
+    /// A service of this run, created on first use and destroyed with the run, last created first.
+    template <class T>
+    T& Get() {
+        auto it = services_.find(typeid(T));
+        if (it != services_.end()) return *static_cast<T*>(it->second.get());
+        auto holder = std::make_unique<Holder<T>>();
+        T& ref = holder->value;
+        serviceOrder_.push_back(typeid(T));
+        services_.emplace(typeid(T), std::move(holder));
+        return ref;
+    }
+    template <class T>
+    T* Find() {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    int AddPhase(Phase phase, std::function<void()> run);
+    void RemovePhase(int id);
+
+    /// Where real time comes from: seconds since start. The playtest driver gives a virtual clock.
+    void SetRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+    /// One frame of `unscaledDelta` seconds.
+    void Frame(float unscaledDelta);
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    /// Tells every component that the application was paused or resumed, or lost or got focus.
+    void Pause(bool paused);
+    void Focus(bool focused);
+
+private:
+    struct HolderBase {
+        virtual ~HolderBase() = default;
+        virtual void* get() = 0;
+    };
+    template <class T>
+    struct Holder : HolderBase {
+        T value;
+        void* get() override { return &value; }
+    };
+    struct ServicePtr {
+        std::unique_ptr<HolderBase> p;
+        ServicePtr(std::unique_ptr<HolderBase> h) : p(std::move(h)) {}
+        void* get() const { return p->get(); }
+    };
+    void RunPhase(Phase phase);
+    void Step();
+
+    AppOptions options_;
+    DateTime startDate_;
+    Application* previous_ = nullptr;
+    std::unique_ptr<World> world_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<Assets> assets_;
+    std::unordered_map<std::type_index, ServicePtr> services_;
+    std::vector<std::type_index> serviceOrder_;
+    struct PhaseHook {
+        int id;
+        Phase phase;
+        std::function<void()> run;
+    };
+    std::vector<PhaseHook> phases_;
+    int nextPhase_ = 1;
+    std::function<double()> realClock_;
+    double stepAccumulator_ = 0;
+    bool quitRequested_ = false;
+};
+
+}  // namespace ct

@@ -1,0 +1,84 @@
+#pragma once
+// What draws: a renderer on an object, with its shared materials (one for each sub-mesh). A
+// renderer is visible while some camera draws it; its object's components hear of each change
+// through their visibility hooks.
+#include <vector>
+
+#include "platform/canvas/graphic.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh.h"
+#include "platform/scene/component.h"
+
+namespace ct {
+
+class Renderer : public Component {
+public:
+    std::vector<MaterialPtr> sharedMaterials;
+
+    MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
+    void SetSharedMaterial(MaterialPtr m);
+    /// This renderer's own copy of its first material, made on first use (changes touch only it).
+    MaterialPtr material();
+
+    /// The mesh it draws in its object's space, or none.
+    virtual MeshPtr DrawnMesh() const = 0;
+    /// The materials it draws with: its own, else the mesh's defaults.
+    virtual std::vector<MaterialPtr> DrawnMaterials() const;
+    /// The world box of what it draws.
+    Bounds bounds() const;
+    bool isVisible() const { return visible_; }
+    /// Matrix of the mesh into the world.
+    virtual mat4 DrawMatrix() const;
+    virtual Color Tint() const { return Color::White(); }
+
+    static void Describe(Type<Renderer>& type);
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    friend class RenderSystem;
+    void SetVisible(bool visible);
+    bool visible_ = false;
+    bool ownMaterial_ = false;
+};
+
+/// Holds the mesh of its object for the renderer (and colliders).
+class MeshFilter : public Component {
+public:
+    MeshPtr sharedMesh;
+    /// This filter's own copy of its mesh, made on first use.
+    MeshPtr mesh();
+    static void Describe(Type<MeshFilter>& type);
+
+private:
+    bool ownMesh_ = false;
+};
+
+class MeshRenderer : public Renderer {
+public:
+    MeshPtr DrawnMesh() const override;
+    static void Describe(Type<MeshRenderer>&) {}
+};
+
+/// A sprite as a flat quad in the object's xy plane, facing -z (towards a camera that looks along +z).
+class SpriteRenderer : public Renderer {
+public:
+    SpritePtr sprite;  ///< its size in metres is its rect over its pixels per unit
+    Color color = Color::White();
+    vec2 pivot{0.5f};  ///< the point of the sprite at the object's origin, 0…1 of its rect
+    bool flipX = false, flipY = false;
+
+    MeshPtr DrawnMesh() const override;
+    /// Its materials, else one of its own that shows the sprite's texture.
+    std::vector<MaterialPtr> DrawnMaterials() const override;
+    Color Tint() const override { return color; }
+    static void Describe(Type<SpriteRenderer>& type);
+
+private:
+    mutable MaterialPtr spriteMaterial_;
+    mutable MeshPtr quad_;
+    mutable const Sprite* quadFor_ = nullptr;
+    mutable vec4 quadKey_{-1};
+};
+
+}  // namespace ct

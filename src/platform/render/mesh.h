@@ -1,0 +1,90 @@
+#pragma once
+// Triangle meshes in an object's own space, built from files or at run time. A mesh has one vertex
+// list and one or more sub-meshes, each a triangle list drawn with the renderer's material of the
+// same index. Front faces are wound clockwise as seen from outside.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace ct {
+
+class Material;
+
+/// An axis-aligned box.
+struct Bounds {
+    vec3 center{0};
+    vec3 extents{0};  ///< half the size
+    vec3 min() const { return center - extents; }
+    vec3 max() const { return center + extents; }
+    vec3 size() const { return extents * 2.f; }
+    static Bounds FromMinMax(vec3 lo, vec3 hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    void Encapsulate(const Bounds& other);
+    /// The box around this one after a transform.
+    Bounds Transformed(const mat4& m) const;
+    bool Contains(vec3 p) const;
+    /// Squared distance from a point to the box (0 inside).
+    float SqrDistance(vec3 p) const;
+};
+
+class Mesh {
+public:
+    Mesh();
+    /// A copy is a mesh of its own, with an id of its own.
+    Mesh(const Mesh& other);
+    Mesh& operator=(const Mesh&) = delete;
+    std::string name;
+    /// The asset path the mesh was loaded from; empty for meshes made at run time.
+    std::string assetPath;
+
+    const std::vector<vec3>& vertices() const { return vertices_; }
+    const std::vector<vec3>& normals() const { return normals_; }
+    const std::vector<vec2>& uv() const { return uv_; }
+    const std::vector<vec4>& tangents() const { return tangents_; }
+    const std::vector<Color>& colors() const { return colors_; }
+    /// Setting the vertices recomputes the bounds. Other lists are empty or as long as the vertices.
+    void SetVertices(std::vector<vec3> v);
+    void SetNormals(std::vector<vec3> v);
+    void SetUVs(std::vector<vec2> v);
+    void SetTangents(std::vector<vec4> v);
+    void SetColors(std::vector<Color> v);
+
+    int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+    void SetSubMeshCount(int count);
+    /// Indices into the vertices, three per triangle. Throws on an index out of range.
+    void SetTriangles(std::vector<uint32_t> indices, int subMesh = 0);
+    const std::vector<uint32_t>& GetTriangles(int subMesh) const;
+    /// All sub-meshes' triangles together.
+    std::vector<uint32_t> triangles() const;
+    size_t triangleCount() const;
+
+    void RecalculateNormals();
+    void RecalculateBounds();
+    void RecalculateTangents();
+    void Clear();
+    const Bounds& bounds() const { return bounds_; }
+
+    /// Counts changes, so that the renderer uploads again.
+    uint64_t version() const { return version_; }
+    uint64_t id() const { return id_; }
+
+    /// The materials a model recipe gives its sub-meshes; used when a renderer names none.
+    std::vector<std::shared_ptr<Material>> defaultMaterials;
+
+private:
+    void Changed() { ++version_; }
+    std::vector<vec3> vertices_, normals_;
+    std::vector<vec2> uv_;
+    std::vector<vec4> tangents_;
+    std::vector<Color> colors_;
+    std::vector<std::vector<uint32_t>> subMeshes_;
+    Bounds bounds_;
+    uint64_t version_ = 1;
+    uint64_t id_;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+
+}  // namespace ct

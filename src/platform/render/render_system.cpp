@@ -1,0 +1,324 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/assets/asset_check.h"
+#include "platform/assets/assets.h"
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+#include "platform/core/screen.h"
+#include "platform/render/assets/render_assets.h"
+#include "platform/render/components/camera.h"
+#include "platform/render/components/light.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace ct {
+
+namespace {
+/// The six planes of a view, from its matrix: inside where dot(plane.xyz, p) + plane.w >= 0.
+struct Frustum {
+    vec4 planes[6];
+    explicit Frustum(const mat4& m) {
+        auto row = [&](int i) { return vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        vec4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) planes[i] = p[i] / glm::length(vec3(p[i]));
+    }
+    bool Sees(const Bounds& b) const {
+        for (auto& p : planes) {
+            vec3 n(p);
+            float r = glm::dot(glm::abs(n), b.extents);
+            if (glm::dot(n, b.center) + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
+vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+void ReadSceneSettings(Scene& scene, RenderSettings& settings) {
+    settings = RenderSettings{};
+    if (scene.path().empty()) return;
+    const Json* file = Application::Current().assets().LoadJson(scene.path());
+    if (!file || !file->is_object() || !file->contains("settings")) return;
+    ReadContext ctx;
+    ctx.file = scene.path();
+    ReadContext::Scope s(ctx, "settings");
+    Codec<RenderSettings>::Read((*file)["settings"], settings, ctx);
+    for (auto& e : ctx.errors) Log::Error(e.ToText());
+}
+
+// The "settings" of every scene read as the renderer reads them.
+const bool kSettingsCheck = [] {
+    RegisterAssetCheck({"scene settings", [](Assets& assets, std::vector<AssetError>& errors) {
+                            for (const std::string& name : SceneManager::AllSceneNames()) {
+                                std::string file = "scenes/" + name + ".json";
+                                const Json* j = assets.LoadJson(file);
+                                if (!j || !j->is_object() || !j->contains("settings")) continue;
+                                ReadContext ctx;
+                                ctx.file = file;
+                                ReadContext::Scope s(ctx, "settings");
+                                RenderSettings rs;
+                                Codec<RenderSettings>::Read((*j)["settings"], rs, ctx);
+                                errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+                            }
+                        }});
+    return true;
+}();
+}  // namespace
+
+RenderSettings& RenderSettings::Current() { return RenderSystem::Get().settings; }
+
+RenderSystem& RenderSystem::Get() { return Application::Current().Get<RenderSystem>(); }
+
+RenderSystem::RenderSystem() {
+    auto& app = Application::Current();
+    phase_ = app.AddPhase(Phase::Draw, [this] {
+        if (Application::Current().options().headless || !device_)
+            UpdateVisibility();
+        else
+            DrawFrame();
+    });
+    sceneListener_ = SceneManager::OnSceneLoaded([this](Scene& s, LoadMode mode) {
+        if (mode == LoadMode::Single) ReadSceneSettings(s, settings);
+    });
+    // Made after the scene loaded (nothing there drew): its settings still count.
+    if (SceneManager::sceneCount() > 0) ReadSceneSettings(SceneManager::GetActiveScene(), settings);
+}
+
+RenderSystem::~RenderSystem() {
+    if (Application* app = Application::TryCurrent()) {
+        app->RemovePhase(phase_);
+        SceneManager::RemoveListener(sceneListener_);
+    }
+}
+
+void RenderSystem::Add(Camera* c) {
+    if (std::find(cameras_.begin(), cameras_.end(), c) == cameras_.end()) cameras_.push_back(c);
+}
+void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
+void RenderSystem::Add(Renderer* r) {
+    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+}
+void RenderSystem::Remove(Renderer* r) { std::erase(renderers_, r); }
+void RenderSystem::Add(Light* l) {
+    if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
+}
+void RenderSystem::Remove(Light* l) { std::erase(lights_, l); }
+
+std::vector<Camera*> RenderSystem::cameras() const {
+    std::vector<Camera*> list = cameras_;
+    std::stable_sort(list.begin(), list.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return list;
+}
+
+RenderDevice* RenderSystem::EnsureDevice(std::string* error) {
+    if (device_) return device_.get();
+    std::string e = "no graphics backend is installed";
+    if (deviceFactory) device_ = deviceFactory(e);
+    if (!device_ && error) *error = e;
+    return device_.get();
+}
+
+Environment RenderSystem::MakeEnvironment() const {
+    Environment env;
+    const RenderSettings& s = settings;
+    env.ambient = Rgb(s.ambient);
+    env.fog = s.fog;
+    env.fogColor = Rgb(s.fogColor);
+    env.fogStart = s.fogStart;
+    env.fogEnd = std::max(s.fogEnd, s.fogStart + 0.01f);
+    env.skyTop = Rgb(s.skyTop);
+    env.skyHorizon = Rgb(s.skyHorizon);
+    env.skyGround = Rgb(s.skyGround);
+    float best = -1;
+    for (Light* l : lights_) {
+        if (l->lightType != LightType::Directional) continue;
+        float power = l->intensity * (l->color.r + l->color.g + l->color.b);
+        if (power <= best) continue;
+        best = power;
+        env.sunDirection = glm::normalize(l->transform().forward());
+        env.sunColor = Rgb(l->color) * l->intensity;
+    }
+    return env;
+}
+
+void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
+                           std::vector<DrawItem>& transparent, std::vector<Renderer*>* seen, bool cullOnly) {
+    opaque.clear();
+    transparent.clear();
+    const mat4 view = cam.worldToCameraMatrix();
+    const Frustum frustum(cam.projectionMatrix() * view);
+    const vec3 eye = cam.transform().position();
+    const vec3 forward = cam.transform().forward();
+    // The point and spot lights, once for all renderers.
+    struct Reach {
+        Light* light;
+        vec3 position;
+        float range;
+    };
+    std::vector<Reach> reaches;
+    for (Light* l : lights_)
+        if (l->lightType != LightType::Directional && l->intensity > 0)
+            reaches.push_back({l, l->transform().position(), l->range});
+    std::vector<std::pair<float, Light*>> near;
+    for (Renderer* r : renderers_) {
+        const int layer = r->gameObject().layer();
+        MeshPtr mesh = r->DrawnMesh();
+        bool drawn = false;
+        if (mesh && !mesh->vertices().empty() && cam.DrawsLayer(layer)) {
+            const Bounds b = r->bounds();
+            const float limit = cam.CullDistance(layer);
+            drawn = frustum.Sees(b) && b.SqrDistance(eye) <= limit * limit;
+            if (drawn && !cullOnly) {
+                const mat4 model = r->DrawMatrix();
+                const auto materials = r->DrawnMaterials();
+                // Point and spot lights that reach the box, nearest first.
+                near.clear();
+                for (const Reach& l : reaches)
+                    if (b.SqrDistance(l.position) <= l.range * l.range)
+                        near.push_back({glm::distance(l.position, b.center), l.light});
+                std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+                DrawItem item;
+                item.mesh = mesh;
+                item.model = model;
+                item.tint = r->Tint();
+                item.distance = glm::dot(b.center - eye, forward);
+                item.lightCount = static_cast<int>(std::min<size_t>(near.size(), 4));
+                for (int i = 0; i < item.lightCount; ++i) {
+                    Light& l = *near[static_cast<size_t>(i)].second;
+                    LightData& d = item.lights[i];
+                    d.position = l.transform().position();
+                    d.range = std::max(l.range, 1e-3f);
+                    d.color = Rgb(l.color) * l.intensity;
+                    if (l.lightType == LightType::Spot) {
+                        d.direction = glm::normalize(l.transform().forward());
+                        const float angle = std::clamp(l.spotAngle, 1.f, 179.f);
+                        d.spotCos = std::cos(glm::radians(angle * 0.5f));
+                        if (l.cookie && item.cookieLight < 0) {
+                            item.cookieLight = i;
+                            item.cookie = l.cookie;
+                            mat4 pose = glm::translate(mat4(1), d.position) *
+                                        glm::mat4_cast(l.transform().rotation());
+                            item.cookieMatrix =
+                                glm::perspectiveLH_NO(glm::radians(angle), 1.f, 0.05f, d.range) *
+                                glm::inverse(pose);
+                        }
+                    }
+                }
+                for (int s = 0; s < mesh->subMeshCount(); ++s) {
+                    if (mesh->GetTriangles(s).empty()) continue;
+                    item.subMesh = s;
+                    item.material =
+                        static_cast<size_t>(s) < materials.size() && materials[static_cast<size_t>(s)]
+                            ? materials[static_cast<size_t>(s)]
+                            : (!materials.empty() && materials.back()
+                                   ? materials.back()
+                                   : RenderAssets::Get().DefaultMaterial());
+                    (item.material->transparent() ? transparent : opaque).push_back(item);
+                }
+            }
+        }
+        if (drawn && seen) seen->push_back(r);
+        if (!drawn) ++stats_.culled;
+    }
+    std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        int qa = a.material->EffectiveQueue(), qb = b.material->EffectiveQueue();
+        return qa != qb ? qa < qb : a.distance < b.distance;
+    });
+    std::stable_sort(transparent.begin(), transparent.end(), [](const DrawItem& a, const DrawItem& b) {
+        int qa = a.material->EffectiveQueue(), qb = b.material->EffectiveQueue();
+        return qa != qb ? qa < qb : a.distance > b.distance;
+    });
+}
+
+void RenderSystem::UpdateVisibility() { Render(false); }
+
+void RenderSystem::Render(bool draw) {
+    stats_ = {};
+    std::vector<Renderer*> seen;
+    std::vector<DrawItem> opaque, transparent;
+    const Environment env = MakeEnvironment();
+    if (draw) device_->BeginFrame(Screen::width(), Screen::height());
+    bool screenDrawn = false;
+    for (Camera* cam : cameras()) {
+        Collect(*cam, opaque, transparent, &seen, !draw);
+        if (!draw) continue;
+        ViewData view = cam->MakeView();
+        view.environment = env;
+        device_->DrawView(view, opaque, transparent);
+        if (!view.target) screenDrawn = true;
+        for (auto* list : {&opaque, &transparent})
+            for (auto& item : *list) {
+                // An opaque lit surface is drawn again for each point or spot light that reaches it.
+                const int times = 1 + (list == &opaque && !item.material->unlit() ? item.lightCount : 0);
+                stats_.drawCalls += times;
+                stats_.triangles +=
+                    times * static_cast<int>(item.mesh->GetTriangles(item.subMesh).size() / 3);
+            }
+    }
+    if (draw && !screenDrawn) {
+        // No camera draws the frame: it is cleared to black, as an empty screen is.
+        ViewData view;
+        view.clear = ClearFlags::SolidColor;
+        view.viewportSize = {Screen::width(), Screen::height()};
+        device_->DrawView(view, {}, {});
+    }
+    // Visibility: seen by at least one camera this frame.
+    // The changes are gathered first: the hooks they call may add and remove renderers (a removed one
+    // is skipped), and there are few of them in a frame, where there are many renderers.
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::pair<Renderer*, bool>> changes;
+    for (Renderer* r : renderers_)
+        if (const bool v = std::binary_search(seen.begin(), seen.end(), r); v != r->isVisible())
+            changes.push_back({r, v});
+    for (auto [r, v] : changes)
+        if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) r->SetVisible(v);
+    if (draw) {
+        ui_.Clear(Screen::width(), Screen::height());
+        if (auto* sources = Application::Current().Find<UiSources>()) {
+            auto list = sources->sources;
+            std::stable_sort(list.begin(), list.end(),
+                             [](UiSource* a, UiSource* b) { return a->order < b->order; });
+            for (UiSource* s : list) s->FillUi(ui_);
+        }
+        if (!ui_.calls.empty()) device_->DrawUi(ui_);
+    }
+}
+
+void RenderSystem::DrawFrame() {
+    if (!device_) return UpdateVisibility();
+    Render(true);
+    device_->Present();
+}
+
+TexturePtr RenderSystem::RenderCameras(std::span<Camera* const> list, int width, int height,
+                                       std::string* error) {
+    if (!EnsureDevice(error)) return nullptr;
+    auto target = std::make_shared<Texture>(std::max(width, 1), std::max(height, 1), Color::Black());
+    const Environment env = MakeEnvironment();
+    std::vector<DrawItem> opaque, transparent;
+    for (Camera* cam : list) {
+        if (!cam) continue;
+        TexturePtr own = cam->targetTexture;
+        cam->targetTexture = target;  // the viewport is then measured in the picture
+        Collect(*cam, opaque, transparent);
+        ViewData view = cam->MakeView();
+        view.environment = env;
+        device_->DrawView(view, opaque, transparent);
+        cam->targetTexture = std::move(own);
+    }
+    return target;
+}
+
+TexturePtr RenderSystem::Capture(std::string* error) {
+    if (!EnsureDevice(error)) return nullptr;
+    Render(true);
+    return device_->ReadFrame();
+}
+
+}  // namespace ct

@@ -1,0 +1,88 @@
+#pragma once
+// The renderer of the running game. Each frame (in the drawing phase) it culls every renderer
+// against every camera, by frustum, layer and distance, and tells renderers whose visibility
+// changed; with a window it then draws the cameras in depth order, the UI on top, and presents.
+// With no display nothing is drawn until a picture is asked for (Capture).
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/render/render_device.h"
+#include "platform/render/render_settings.h"
+
+namespace ct {
+
+class Camera;
+class Renderer;
+class Light;
+
+struct RenderStats {
+    int drawCalls = 0;  ///< meshes drawn, every camera together, with the light passes
+    int triangles = 0;  ///< in those draws
+    int culled = 0;     ///< renderer and camera pairs left out
+};
+
+class RenderSystem {
+public:
+    RenderSystem();
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    static RenderSystem& Get();
+
+    /// The backend that draws. Without one, nothing is drawn; a factory makes one when first needed.
+    void SetDevice(std::unique_ptr<RenderDevice> device) { device_ = std::move(device); }
+    RenderDevice* device() { return device_.get(); }
+    std::function<std::unique_ptr<RenderDevice>(std::string& error)> deviceFactory;
+    /// The device, made by the factory if need be; none, with the reason, when it cannot be made.
+    RenderDevice* EnsureDevice(std::string* error = nullptr);
+
+    /// Draws the frame and presents it.
+    void DrawFrame();
+    /// Draws the frame as it stands and reads it back, rows from the bottom up. None (with the
+    /// reason) when there is nothing to draw with.
+    TexturePtr Capture(std::string* error = nullptr);
+    /// Draws the cameras, in the order given, into one new picture of width × height (later cameras
+    /// over earlier ones, as their clear flags allow), now. None (with the reason) when there is nothing
+    /// to draw with. The cameras' own targets are left as they were.
+    TexturePtr RenderCameras(std::span<Camera* const> list, int width, int height,
+                             std::string* error = nullptr);
+    /// Culls, updating visibility, without drawing.
+    void UpdateVisibility();
+
+    /// What a camera would draw now: culled and sorted, opaque near to far, then blended far to near.
+    /// With `cullOnly` the lists stay empty: only `seen` is filled.
+    void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
+                 std::vector<Renderer*>* seen = nullptr, bool cullOnly = false);
+    Environment MakeEnvironment() const;
+
+    const RenderStats& stats() const { return stats_; }
+    RenderSettings settings;
+
+    // Registration by the components.
+    void Add(Camera* c);
+    void Remove(Camera* c);
+    void Add(Renderer* r);
+    void Remove(Renderer* r);
+    void Add(Light* l);
+    void Remove(Light* l);
+    /// Enabled cameras in drawing order (depth, then first enabled first).
+    std::vector<Camera*> cameras() const;
+    const std::vector<Renderer*>& renderers() const { return renderers_; }
+
+private:
+    void Render(bool present);
+    int phase_ = 0;
+    int sceneListener_ = 0;
+    std::unique_ptr<RenderDevice> device_;
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
+    std::vector<Light*> lights_;
+    RenderStats stats_;
+    UiBatch ui_;
+};
+
+}  // namespace ct

@@ -1,0 +1,54 @@
+#pragma once
+// A picture in memory: RGBA, 8 bits a channel, rows from the bottom up (the origin is bottom left).
+// Pixels are read and written here; the renderer uploads a texture again when its version changes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace ct {
+
+class Texture {
+public:
+    enum class Filter { Point, Bilinear };
+    enum class Wrap { Clamp, Repeat };
+
+    Texture(int width, int height, Color fill = Color::Clear());
+    /// A copy is a texture of its own, with an id of its own.
+    Texture(const Texture& other);
+    Texture& operator=(const Texture& other);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    /// Outside the picture: clamped to its edge.
+    Color GetPixel(int x, int y) const;
+    void SetPixel(int x, int y, Color c);
+    /// Bilinear sample at u, v in 0…1.
+    Color GetPixelBilinear(float u, float v) const;
+    std::vector<Color> GetPixels() const;
+    void SetPixels(const std::vector<Color>& pixels);
+    uint8_t* data() { return pixels_.data(); }
+    const uint8_t* data() const { return pixels_.data(); }
+    size_t byteSize() const { return pixels_.size(); }
+    void Resize(int width, int height, Color fill = Color::Clear());
+    /// Marks the pixels changed, for the renderer.
+    void Apply() { ++version_; }
+    uint64_t version() const { return version_; }
+    /// Unique for the process's run; the renderer keys its copies by it.
+    uint64_t id() const { return id_; }
+
+    Filter filter = Filter::Bilinear;
+    Wrap wrap = Wrap::Clamp;
+    std::string name;
+
+private:
+    int width_, height_;
+    std::vector<uint8_t> pixels_;
+    uint64_t version_ = 1;
+    uint64_t id_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace ct

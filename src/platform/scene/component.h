@@ -1,0 +1,149 @@
+#pragma once
+// The base of every behaviour. A component overrides the hooks it needs; only components whose type
+// has a recurring hook are visited by the frame loop.
+#include <any>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/object.h"
+#include "platform/scene/routine.h"
+#include "platform/scene/type.h"
+
+namespace ct {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+struct ControllerHit;
+class World;
+struct Hooks;
+
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject& gameObject() const { return *object_; }
+    Transform& transform() const;
+    const std::string& name() const override;
+    const TypeInfo& type() const override { return *type_; }
+    const std::string& tag() const;
+    bool CompareTag(std::string_view tag) const;
+
+    /// A disabled component keeps its state but runs no hooks.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    /// Calls the operation of that name on every component of this object.
+    bool SendMessage(std::string_view method, const std::any& arg = {}) const;
+
+    // Timed calls by name, on game time. They survive deactivation and end with destruction.
+    void Invoke(std::string_view method, float delay);
+    void InvokeRepeating(std::string_view method, float delay, float rate);
+    void CancelInvoke();
+    void CancelInvoke(std::string_view method);
+    bool IsInvoking() const;
+    bool IsInvoking(std::string_view method) const;
+
+    // Routines: owned by this component, stopped when its object is deactivated.
+    RoutineId StartRoutine(Routine routine);
+    /// Starts the described operation of that name, which returns a Routine.
+    RoutineId StartRoutine(std::string_view method, const std::any& arg = {});
+    void StopRoutine(RoutineId id);
+    void StopRoutine(std::string_view method);
+    void StopAllRoutines();
+
+    /// Whether the creation hook has run.
+    bool created() const { return created_; }
+
+protected:
+    Component();
+
+private:
+    // Hooks. They are private so that an override cannot call the empty base version; the frame loop
+    // learns from that base version that a type lacks the hook.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnFrame();
+    virtual void OnLateFrame();
+    virtual void OnStep();
+    virtual void OnGui();
+    virtual void OnEditFrame();
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnControllerHit(const ControllerHit&) {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnFocus(bool /*focused*/) {}
+    virtual void OnQuit() {}
+    virtual void OnBecameVisible() {}
+    virtual void OnBecameInvisible() {}
+    virtual void OnAnimatorIK(int /*layer*/) {}
+    virtual void OnAnimatorMove() {}
+    virtual void OnParentChanged() {}
+    virtual void OnChildrenChanged() {}
+    /// Editor: the component was added or reset.
+    virtual void OnReset() {}
+    /// Editor: a field was changed from outside.
+    virtual void OnValidate() {}
+
+    void MissingHook(uint32_t bit);
+
+    friend class World;
+    friend class GameObject;
+    friend struct Hooks;
+    friend class Scheduler;
+    friend class Transform;
+    friend struct PrefabAccess;
+
+    GameObject* object_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool live_ = false;  ///< enabled and its object active: in the hook lists
+    bool destroying_ = false;
+    uint32_t skip_ = 0;  ///< hooks found missing on this instance
+    int listPos_[5] = {-1, -1, -1, -1, -1};
+    int typeIndexPos_ = -1;
+};
+
+/// Calls hooks from other parts of the platform (physics contacts, the renderer, animation, the
+/// editor). Game code does not call hooks.
+struct Hooks {
+    static void CollisionEnter(Component& c, const Collision& x) { c.OnCollisionEnter(x); }
+    static void CollisionStay(Component& c, const Collision& x) { c.OnCollisionStay(x); }
+    static void CollisionExit(Component& c, const Collision& x) { c.OnCollisionExit(x); }
+    static void TriggerEnter(Component& c, Collider& x) { c.OnTriggerEnter(x); }
+    static void TriggerStay(Component& c, Collider& x) { c.OnTriggerStay(x); }
+    static void TriggerExit(Component& c, Collider& x) { c.OnTriggerExit(x); }
+    static void ControllerHit(Component& c, const struct ControllerHit& x) { c.OnControllerHit(x); }
+    static void BecameVisible(Component& c) { c.OnBecameVisible(); }
+    static void BecameInvisible(Component& c) { c.OnBecameInvisible(); }
+    static void AnimatorIK(Component& c, int layer) { c.OnAnimatorIK(layer); }
+    static void AnimatorMove(Component& c) { c.OnAnimatorMove(); }
+    static void Reset(Component& c) { c.OnReset(); }
+    static void Validate(Component& c) { c.OnValidate(); }
+    static void Pause(Component& c, bool paused) { c.OnPause(paused); }
+    static void Focus(Component& c, bool focused) { c.OnFocus(focused); }
+    static void Quit(Component& c) { c.OnQuit(); }
+};
+
+}  // namespace ct

@@ -1,0 +1,158 @@
+#include "platform/storage/prefs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/core/application.h"
+#include "platform/core/log.h"
+
+namespace ct {
+
+namespace {
+
+// Floats compare by their bits, so that writing NaN over NaN is no change and 0 over -0 is one.
+bool SameValue(const PrefValue& a, const PrefValue& b) {
+    if (a.index() != b.index()) return false;
+    if (auto* fa = std::get_if<float>(&a)) {
+        const float fb = std::get<float>(b);
+        return std::memcmp(fa, &fb, sizeof fb) == 0;
+    }
+    return a == b;
+}
+
+}  // namespace
+
+std::string MemoryPrefsBackend::Load(std::map<std::string, PrefValue>& out) {
+    out = stored;
+    return {};
+}
+
+bool MemoryPrefsBackend::Commit(const std::vector<PrefChange>& changes, std::string& error) {
+    if (failCommits) {
+        error = "commits are set to fail";
+        return false;
+    }
+    for (auto& change : changes) {
+        if (change.value)
+            stored.insert_or_assign(change.key, *change.value);
+        else
+            stored.erase(change.key);
+    }
+    lastCommit = changes;
+    ++commits;
+    return true;
+}
+
+PrefStore::PrefStore(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend)) {
+    if (!backend_) backend_ = std::make_unique<MemoryPrefsBackend>();
+    std::map<std::string, PrefValue> loaded;
+    loadMessage_ = backend_->Load(loaded);
+    values_.insert(loaded.begin(), loaded.end());
+}
+
+PrefStore::~PrefStore() {
+    if (pending_.empty()) return;
+    std::vector<PrefChange> changes;
+    for (auto& [key, value] : pending_) changes.push_back({key, value});
+    std::string error;
+    if (!backend_->Commit(changes, error))
+        std::fprintf(stderr, "Saved values changed last could not be written: %s\n", error.c_str());
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::optional<PrefValue> PrefStore::GetValue(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+int PrefStore::GetInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    auto* value = std::get_if<int>(&it->second);
+    return value ? *value : fallback;
+}
+
+float PrefStore::GetFloat(std::string_view key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    auto* value = std::get_if<float>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    auto* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(fallback);
+}
+
+void PrefStore::SetInt(std::string_view key, int value) { Set(key, PrefValue(value)); }
+void PrefStore::SetFloat(std::string_view key, float value) { Set(key, PrefValue(value)); }
+void PrefStore::SetString(std::string_view key, std::string_view value) {
+    Set(key, PrefValue(std::string(value)));
+}
+void PrefStore::DeleteKey(std::string_view key) { Set(key, std::nullopt); }
+
+void PrefStore::DeleteAll() {
+    for (auto& [key, value] : values_) pending_.insert_or_assign(key, std::nullopt);
+    values_.clear();
+}
+
+void PrefStore::Set(std::string_view key, std::optional<PrefValue> value) {
+    auto it = values_.find(key);
+    if (!value) {
+        if (it == values_.end()) return;
+        values_.erase(it);
+    } else if (it == values_.end()) {
+        values_.emplace(std::string(key), *value);
+    } else if (SameValue(it->second, *value)) {
+        return;
+    } else {
+        it->second = *value;
+    }
+    auto pending = pending_.find(key);
+    if (pending == pending_.end())
+        pending_.emplace(std::string(key), std::move(value));
+    else
+        pending->second = std::move(value);
+}
+
+void PrefStore::Commit() {
+    if (pending_.empty()) return;
+    std::vector<PrefChange> changes;
+    changes.reserve(pending_.size());
+    for (auto& [key, value] : pending_) changes.push_back({key, value});
+    std::string error;
+    if (backend_->Commit(changes, error)) {
+        pending_.clear();
+        if (failing_) Log::Info("Saved values are written again");
+        failing_ = false;
+        return;
+    }
+    if (!failing_)
+        Log::Error("Saved values could not be written ({}); {} changes are kept and tried again", error,
+                   changes.size());
+    failing_ = true;
+}
+
+// The facade -----------------------------------------------------------------------------------------
+
+namespace {
+PrefStore& Store() { return Application::Current().prefs(); }
+}  // namespace
+
+bool Prefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+int Prefs::GetInt(std::string_view key, int fallback) { return Store().GetInt(key, fallback); }
+float Prefs::GetFloat(std::string_view key, float fallback) { return Store().GetFloat(key, fallback); }
+std::string Prefs::GetString(std::string_view key, std::string_view fallback) {
+    return Store().GetString(key, fallback);
+}
+void Prefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Store().SetString(key, value); }
+void Prefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void Prefs::DeleteAll() { Store().DeleteAll(); }
+
+}  // namespace ct

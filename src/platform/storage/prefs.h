@@ -1,0 +1,95 @@
+#pragma once
+// Saved values: integers, floats and texts under text keys. They are read from memory; all that one
+// frame changed is committed at its end as one transaction of the backend, so values changed
+// together are kept together or not at all. A failed commit is logged and tried again next frame.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace ct {
+
+using PrefValue = std::variant<int, float, std::string>;
+
+struct PrefChange {
+    std::string key;
+    std::optional<PrefValue> value;  ///< none: the key is deleted
+};
+
+/// Where saved values are kept. The platform has one in memory; the program uses a file.
+class PrefsBackend {
+public:
+    virtual ~PrefsBackend() = default;
+    /// Reads every saved value. A message for the player when something had to be set right (a
+    /// damaged file moved aside, say); empty otherwise.
+    virtual std::string Load(std::map<std::string, PrefValue>& out) = 0;
+    /// Writes the changes as one transaction; false with `error` set when nothing was written.
+    virtual bool Commit(const std::vector<PrefChange>& changes, std::string& error) = 0;
+};
+
+class MemoryPrefsBackend : public PrefsBackend {
+public:
+    std::string Load(std::map<std::string, PrefValue>& out) override;
+    bool Commit(const std::vector<PrefChange>& changes, std::string& error) override;
+    std::map<std::string, PrefValue> stored;
+    bool failCommits = false;            ///< tests: every commit fails
+    int commits = 0;                     ///< successful commits
+    std::vector<PrefChange> lastCommit;  ///< the changes of the last successful commit
+};
+
+class PrefStore {
+public:
+    /// Loads every value from `backend`; none means a fresh MemoryPrefsBackend.
+    explicit PrefStore(std::unique_ptr<PrefsBackend> backend);
+    /// Commits what is still pending, once, without logging: the running game may be gone by then.
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    /// The saved value, or `fallback` when the key is absent or holds another kind.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
+    std::optional<PrefValue> GetValue(std::string_view key) const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    /// Commits this frame's changes as one backend transaction; called by the frame loop. On failure
+    /// the changes stay pending (memory keeps the new values) and the next call tries again.
+    void Commit();
+    bool hasPending() const { return !pending_.empty(); }
+    /// The message the backend gave on load (empty when all was well).
+    const std::string& loadMessage() const { return loadMessage_; }
+    const std::map<std::string, PrefValue, std::less<>>& values() const { return values_; }
+
+private:
+    void Set(std::string_view key, std::optional<PrefValue> value);
+    std::unique_ptr<PrefsBackend> backend_;
+    std::map<std::string, PrefValue, std::less<>> values_;
+    /// Changes not yet committed, one per key, the latest winning; kept across failed commits.
+    std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
+    std::string loadMessage_;
+    bool failing_ = false;  ///< the last commit failed and was logged; the streak logs once
+};
+
+/// Static facade over the running Application's saved values.
+struct Prefs {
+    static bool HasKey(std::string_view key);
+    static int GetInt(std::string_view key, int fallback = 0);
+    static float GetFloat(std::string_view key, float fallback = 0);
+    static std::string GetString(std::string_view key, std::string_view fallback = {});
+    static void SetInt(std::string_view key, int value);
+    static void SetFloat(std::string_view key, float value);
+    static void SetString(std::string_view key, std::string_view value);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+};
+
+}  // namespace ct

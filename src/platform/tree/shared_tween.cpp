@@ -1,0 +1,5 @@
+#include "platform/tree/shared_tween.h"
+
+namespace ct {
+CT_SHARED_KIND(SharedTween);
+}  // namespace ct

@@ -1,0 +1,5 @@
+#include "ui/pr_save.h"
+
+namespace ct {
+CT_COMPONENT(PRSave);
+}

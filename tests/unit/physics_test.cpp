@@ -1,0 +1,738 @@
+// Bodies, colliders, contacts, casts, characters and wheels on the virtual clock.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "platform/core/random.h"
+#include "platform/physics/character_controller.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_vehicle.h"
+#include "platform/tree/line_of_sight.h"
+#include "tests/unit/test_app.h"
+
+namespace ct {
+
+/// Counts the contact hooks its object hears.
+class ContactLog : public Component {
+public:
+    std::map<std::string, int> counts;
+    std::vector<std::string> others;  ///< names of the other parties' colliders' objects, on enter
+    std::vector<std::string> bodies;  ///< names of the other parties' objects as collisions give them
+    int Count(const std::string& k) const {
+        auto it = counts.find(k);
+        return it == counts.end() ? 0 : it->second;
+    }
+
+private:
+    void OnCollisionEnter(const Collision& c) override {
+        ++counts["collisionEnter"];
+        others.push_back(c.collider->gameObject().name());
+        bodies.push_back(c.gameObject->name());
+    }
+    void OnCollisionStay(const Collision&) override { ++counts["collisionStay"]; }
+    void OnCollisionExit(const Collision&) override { ++counts["collisionExit"]; }
+    void OnTriggerEnter(Collider& c) override {
+        ++counts["triggerEnter"];
+        others.push_back(c.gameObject().name());
+    }
+    void OnTriggerStay(Collider&) override { ++counts["triggerStay"]; }
+    void OnTriggerExit(Collider&) override { ++counts["triggerExit"]; }
+    void OnControllerHit(const ControllerHit& h) override {
+        ++counts["controllerHit"];
+        others.push_back(h.gameObject->name());
+    }
+};
+CT_COMPONENT(ContactLog);
+
+/// Destroys, at once, whatever enters its trigger or touches it, and its own object on request.
+class Eater : public Component {
+public:
+    bool eatSelf = false;
+
+private:
+    void OnTriggerEnter(Collider& c) override { Object::DestroyImmediate(&c.gameObject()); }
+    void OnCollisionEnter(const Collision& c) override {
+        Object::DestroyImmediate(eatSelf ? static_cast<Object*>(&gameObject()) : c.gameObject);
+    }
+};
+CT_COMPONENT(Eater);
+
+namespace {
+
+BoxCollider& Box(const std::string& name, vec3 position, vec3 size, int layer = 0) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetPosition(position);
+    o.SetLayer(layer);
+    auto& box = o.AddComponent<BoxCollider>();
+    box.size = size;
+    return box;
+}
+
+Rigidbody& Ball(const std::string& name, vec3 position, float radius = 0.5f, int layer = 0) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetPosition(position);
+    o.SetLayer(layer);
+    o.AddComponent<SphereCollider>().radius = radius;
+    return o.AddComponent<Rigidbody>();
+}
+
+/// Runs frames until exactly `steps` more physics steps have run.
+void RunSteps(TestApp& t, int steps) {
+    const double until = t.app.time.fixedTime + steps * t.app.time.fixedDelta - 1e-9;
+    while (t.app.time.fixedTime < until) t.Frame();
+}
+
+}  // namespace
+
+TEST(Physics, SettingsComeFromTheirResource) {
+    TempAssets files(std::map<std::string, std::string>{{"resources/PhysicsSettings.json", R"({
+        "gravity": [0, -5, 0],
+        "layers": {"8": "Vehicle", "9": "Road", "40": "Nowhere"},
+        "ignore": [["Vehicle", "Road"], ["Vehicle", "Missing"]],
+        "speed": 3
+    })"}});
+    TestApp t(files.root);
+    EXPECT_EQ(Physics::gravity(), vec3(0, -5, 0));
+    EXPECT_EQ(LayerMask::NameToLayer("Vehicle"), 8);
+    EXPECT_EQ(LayerMask::GetMask({"Vehicle", "Road", "Missing"}), (1u << 8) | (1u << 9));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(8, 8));
+    // Each fault is named; the rest still applies.
+    EXPECT_EQ(t.LogCount("PhysicsSettings:"), 3);
+    EXPECT_EQ(t.LogCount("\"40\""), 1);
+    EXPECT_EQ(t.LogCount("\"Missing\""), 1);
+}
+
+TEST(Physics, BallFallsAndRestsOnBox) {
+    TestApp t;
+    Box("Ground", {0, 0, 0}, {10, 1, 10});
+    Rigidbody& ball = Ball("Ball", {0, 5, 0});
+    auto& log = ball.gameObject().AddComponent<ContactLog>();
+    t.Run(1.0);
+    EXPECT_LT(ball.transform().position().y, 4.0f);  // falling
+    t.Run(3.0);
+    EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f);  // on the box's top at 0.5
+    EXPECT_NEAR(glm::length(ball.velocity()), 0.f, 0.05f);
+    EXPECT_EQ(log.Count("collisionEnter"), 1);
+    EXPECT_EQ(log.others.front(), "Ground");
+    EXPECT_GT(log.Count("collisionStay"), 10);
+    EXPECT_TRUE(ball.IsSleeping());
+    ball.AddForce({0, 5, 0}, ForceMode::VelocityChange);  // wakes it
+    t.Run(0.1);
+    EXPECT_FALSE(ball.IsSleeping());
+    EXPECT_GT(ball.transform().position().y, 1.2f);
+}
+
+TEST(Physics, MaterialsDecideBounceAndSlide) {
+    struct Case {
+        float bounciness, friction;
+        bool bounces;              // back up past 1 m after falling from 3 m
+        float slideMin, slideMax;  // metres a crate thrown at 5 m/s slides
+    };
+    for (Case c : {Case{0, 0.1f, false, 6, 20}, Case{0.8f, 1, true, 0.5f, 2.5f}}) {
+        TestApp t;
+        BoxCollider& ground = Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+        ground.material.friction = c.friction;
+        Rigidbody& ball = Ball("Ball", {0, 3, 0});
+        ball.GetComponent<SphereCollider>()->material.bounciness = c.bounciness;
+        BoxCollider& crate = Box("Crate", {10, 0.5f, 0}, {1, 1, 1});
+        crate.material.friction = c.friction;
+        Rigidbody& crateBody = crate.gameObject().AddComponent<Rigidbody>();
+        crateBody.SetVelocity({0, 0, 5});
+        float highest = 0;
+        bool landed = false;
+        for (int i = 0; i < 60 * 4; ++i) {
+            t.Frame();
+            const float y = ball.transform().position().y;
+            landed = landed || y < 1.1f;
+            if (landed) highest = std::max(highest, y);
+        }
+        EXPECT_EQ(highest > 2, c.bounces) << highest;
+        const float slid = crate.transform().position().z;
+        EXPECT_GT(slid, c.slideMin);
+        EXPECT_LT(slid, c.slideMax);
+    }
+}
+
+TEST(Physics, ForcesByModeGiveTheirVelocityChange) {
+    struct Case {
+        ForceMode mode;
+        float expected;  // m/s after one 0.02 s step of 10 units on 2 kg
+    };
+    for (Case c : {Case{ForceMode::Force, 0.1f}, Case{ForceMode::Acceleration, 0.2f},
+                   Case{ForceMode::Impulse, 5.f}, Case{ForceMode::VelocityChange, 10.f}}) {
+        TestApp t;
+        Rigidbody& body = Ball("Body", {0, 0, 0});
+        body.mass = 2;
+        body.useGravity = false;
+        RunSteps(t, 1);
+        body.AddForce({10, 0, 0}, c.mode);
+        RunSteps(t, 1);
+        EXPECT_NEAR(body.velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
+        RunSteps(t, 1);  // a force lasts one step only
+        EXPECT_NEAR(body.velocity().x, c.expected, 1e-4f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST(Physics, TorqueConstraintsAndNonNumbers) {
+    TestApp t;
+    Rigidbody& body = Ball("Body", {0, 0, 0});
+    body.useGravity = false;
+    body.angularDrag = 0;
+    body.constraints = kFreezePositionY | kFreezeRotationX;
+    RunSteps(t, 1);
+    body.AddTorque({3, 2, 0}, ForceMode::VelocityChange);
+    body.AddForce({1, 1, 0}, ForceMode::VelocityChange);
+    body.AddForce({NAN, 0, 0}, ForceMode::VelocityChange);  // refused, logged
+    body.MovePosition({0, INFINITY, 0});
+    RunSteps(t, 5);
+    EXPECT_NEAR(body.angularVelocity().x, 0, 1e-5f);
+    EXPECT_NEAR(body.angularVelocity().y, 2, 1e-3f);
+    EXPECT_NEAR(body.velocity().y, 0, 1e-5f);
+    EXPECT_NEAR(body.transform().position().x, 0.1f, 1e-3f);
+    EXPECT_EQ(body.transform().position().y, 0);
+    EXPECT_GE(t.LogCount("is not a number"), 2);
+    // Settings that are not numbers: the shape is left out, the mass falls back.
+    Box("Broken", {0, 0, 5}, {NAN, 1, 1});
+    Rigidbody& odd = Ball("Odd", {5, 0, 0});
+    odd.mass = NAN;
+    odd.drag = INFINITY;
+    odd.useGravity = false;
+    odd.AddForce({0, 0, 1}, ForceMode::Acceleration);
+    RunSteps(t, 2);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 10));
+    const vec3 p = odd.transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+}
+
+TEST(Physics, KinematicBodyPushesAndChildCollidersJoinTheBody) {
+    TestApp t;
+    // A body whose only collider is on a child: contacts reach both objects.
+    GameObject& pusher = GameObject::Create("Pusher");
+    auto& rb = pusher.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    GameObject& blade = GameObject::Create("Blade", &pusher.transform());
+    blade.transform().SetLocalPosition({0, 0.5f, 0});
+    blade.AddComponent<BoxCollider>().size = {0.2f, 1, 1};
+    auto& pusherLog = pusher.AddComponent<ContactLog>();
+    auto& bladeLog = blade.AddComponent<ContactLog>();
+    Rigidbody& box = Box("Crate", {2, 0.5f, 0}, {1, 1, 1}).gameObject().AddComponent<Rigidbody>();
+    box.useGravity = false;
+    box.gameObject().AddComponent<ContactLog>();
+    for (int i = 0; i < 100; ++i) {
+        rb.MovePosition({i * 0.04f, 0, 0});
+        RunSteps(t, 1);
+    }
+    EXPECT_GT(box.transform().position().x, 3.5f);  // pushed along
+    EXPECT_EQ(pusherLog.Count("collisionEnter"), 1);
+    EXPECT_EQ(bladeLog.Count("collisionEnter"), 1);
+    // The crate hears of the body that hit it, through the child's collider.
+    auto& crateLog = *box.GetComponent<ContactLog>();
+    EXPECT_EQ(crateLog.others, std::vector<std::string>{"Blade"});
+    EXPECT_EQ(crateLog.bodies, std::vector<std::string>{"Pusher"});
+}
+
+TEST(Physics, BodiesComeAndGoAtRunTime) {
+    TestApp t;
+    Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    BoxCollider& item = Box("Item", {0, 3, 0}, {1, 1, 1});
+    t.Run(0.5);
+    EXPECT_EQ(item.transform().position().y, 3);  // static: it stays
+    auto& body = item.gameObject().AddComponent<Rigidbody>();
+    body.mass = 10;
+    t.Run(2.0);
+    EXPECT_NEAR(item.transform().position().y, 0.5f, 0.05f);  // physical: it fell
+    Object::DestroyImmediate(&body);
+    item.transform().SetPosition({0, 2, 0});
+    t.Run(1.0);
+    EXPECT_EQ(item.transform().position().y, 2);  // static again, where it was put
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &item);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
+}
+
+TEST(Physics, DynamicBodyMovedByPositionStillMeetsWalls) {
+    TestApp t;
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Box("Wall", {0, 1, 5}, {20, 2, 0.5f});
+    GameObject& hero = GameObject::Create("Hero");
+    hero.transform().SetPosition({0, 1, 0});
+    auto& capsule = hero.AddComponent<CapsuleCollider>();
+    capsule.radius = 0.4f;
+    auto& body = hero.AddComponent<Rigidbody>();
+    body.constraints = kFreezeRotation;
+    body.mass = 70;
+    for (int i = 0; i < 150; ++i) {
+        vec3 speed(0, body.velocity().y, 4);  // walking forward at 4 m/s, falling as the body falls
+        body.MovePosition(body.position() + speed * 0.02f);
+        RunSteps(t, 1);
+    }
+    EXPECT_LT(hero.transform().position().z, 4.75f - 0.4f + 0.05f);
+    EXPECT_GT(hero.transform().position().z, 4);
+    EXPECT_NEAR(hero.transform().position().y, 1, 0.1f);
+}
+
+TEST(Physics, LayerMatrixDecidesWhetherTheyCollide) {
+    for (bool ignore : {false, true}) {
+        TestApp t;
+        LayerMask::SetLayerName(8, "Ball");
+        LayerMask::SetLayerName(9, "Floor");
+        Physics::IgnoreLayerCollision(LayerMask::NameToLayer("Ball"), LayerMask::NameToLayer("Floor"),
+                                      ignore);
+        Box("Ground", {0, 0, 0}, {10, 1, 10}, 9);
+        Rigidbody& ball = Ball("Ball", {0, 2, 0}, 0.5f, 8);
+        auto& log = ball.gameObject().AddComponent<ContactLog>();
+        t.Run(2.0);
+        EXPECT_EQ(log.Count("collisionEnter"), ignore ? 0 : 1);
+        if (ignore)
+            EXPECT_LT(ball.transform().position().y, -5);
+        else
+            EXPECT_NEAR(ball.transform().position().y, 1.0f, 0.05f);
+    }
+}
+
+TEST(Physics, TriggerReportsEnterAndExitOnceEach) {
+    TestApp t;
+    BoxCollider& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.isTrigger = true;
+    auto& zoneLog = zone.gameObject().AddComponent<ContactLog>();
+    // A static collider passing by is not reported: neither side has a body.
+    Box("Kerb", {0, -0.7f, 0}, {1, 0.5f, 1});
+    Rigidbody& ball = Ball("Ball", {-5, 0, 0}, 0.25f);
+    ball.useGravity = false;
+    auto& ballLog = ball.gameObject().AddComponent<ContactLog>();
+    ball.SetVelocity({5, 0, 0});
+    t.Run(2.0);
+    EXPECT_GT(ball.transform().position().x, 3);  // through, not stopped
+    EXPECT_EQ(zoneLog.Count("triggerEnter"), 1);
+    EXPECT_EQ(zoneLog.Count("triggerExit"), 1);
+    EXPECT_GT(zoneLog.Count("triggerStay"), 5);
+    EXPECT_EQ(ballLog.Count("triggerEnter"), 1);
+    EXPECT_EQ(ballLog.Count("triggerExit"), 1);
+    EXPECT_EQ(zoneLog.others, std::vector<std::string>{"Ball"});
+    EXPECT_EQ(ballLog.Count("collisionEnter"), 0);
+}
+
+TEST(Physics, CharacterWalksUpSlopesWithinItsLimit) {
+    for (float degrees : {30.f, 60.f}) {
+        TestApp t;
+        Box("Ground", {0, -0.5f, 0}, {20, 1, 40});
+        const float a = degrees * kDegToRad;
+        // 12 m long, rising along +z from z = 2.
+        BoxCollider& ramp = Box("Ramp", {0, std::sin(a) * 6 - 0.1f, 2 + std::cos(a) * 6}, {20, 0.2f, 12});
+        ramp.transform().SetRotation(LookRotation({0, std::sin(a), std::cos(a)}));
+        GameObject& hero = GameObject::Create("Hero");
+        auto& cc = hero.AddComponent<CharacterController>();
+        float fall = 0;
+        for (int i = 0; i < 60 * 4; ++i) {
+            fall = cc.isGrounded() ? -1 : fall - 20 * (1.f / 60);
+            cc.Move(vec3(0, fall, 3) * (1.f / 60));
+            t.Frame();
+        }
+        if (degrees < cc.slopeLimit)
+            EXPECT_GT(hero.transform().position().y, 2) << degrees;
+        else
+            EXPECT_LT(hero.transform().position().y, 0.5f) << degrees;
+    }
+}
+
+TEST(Physics, CharacterWalkingThroughATriggerIsReported) {
+    TestApp t;
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    BoxCollider& zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
+    zone.isTrigger = true;
+    auto& log = zone.gameObject().AddComponent<ContactLog>();
+    GameObject& hero = GameObject::Create("Hero");
+    hero.transform().SetPosition({0, 0, -4});
+    auto& cc = hero.AddComponent<CharacterController>();
+    for (int i = 0; i < 60 * 3; ++i) {
+        cc.Move(vec3(0, -1, 3) * (1.f / 60));
+        t.Frame();
+    }
+    EXPECT_GT(hero.transform().position().z, 4);  // a trigger does not stop it
+    EXPECT_EQ(log.Count("triggerEnter"), 1);
+    EXPECT_EQ(log.Count("triggerExit"), 1);
+    EXPECT_EQ(log.others, std::vector<std::string>{"Hero"});
+}
+
+TEST(Physics, ContinuousBodyStopsAtAThinWall) {
+    TestApp t;
+    Box("Wall", {0, 0, 10}, {4, 4, 0.05f});
+    Rigidbody& bullet = Ball("Shot", {0, 0, 0}, 0.1f);
+    bullet.useGravity = false;
+    bullet.collisionDetectionMode = CollisionDetectionMode::Continuous;
+    bullet.SetVelocity({0, 0, 300});  // 6 m a step
+    t.Run(0.5);
+    EXPECT_LT(bullet.transform().position().z, 10);
+}
+
+TEST(Physics, InterpolatedBodiesAreDrawnBetweenSteps) {
+    TestApp t;
+    Rigidbody& body = Ball("Body", {0, 0, 0});
+    body.useGravity = false;
+    body.interpolation = RigidbodyInterpolation::Interpolate;
+    body.SetVelocity({1, 0, 0});
+    t.Run(1.0);
+    // Drawn one step behind, at the share of a step that game time has gone past the last one.
+    const double since = t.app.time.time - t.app.time.fixedTime;
+    const float drawn = body.transform().position().x;
+    EXPECT_NEAR(drawn, body.position().x - 0.02f + static_cast<float>(since), 1e-4f);
+    // The next step starts from the simulated pose, not the drawn one.
+    RunSteps(t, 1);
+    EXPECT_NEAR(body.position().x, static_cast<float>(t.app.time.fixedTime), 1e-3f);
+    // A pose set by the game wins over the drawn one.
+    body.transform().SetPosition({5, 0, 0});
+    RunSteps(t, 1);
+    EXPECT_NEAR(body.position().x, 5.02f, 1e-3f);
+}
+
+TEST(Physics, HooksMayDestroyEitherPartyAtOnce) {
+    TestApp t;
+    BoxCollider& mouth = Box("Mouth", {0, 0, 0}, {2, 2, 2});
+    mouth.isTrigger = true;
+    mouth.gameObject().AddComponent<Eater>();
+    Rigidbody& crumb = Ball("Crumb", {0, 3, 0}, 0.2f);
+    crumb.gameObject().AddComponent<ContactLog>();  // next after the eater: its object is gone by then
+    Box("Ground", {5, -0.5f, 0}, {4, 1, 4}).gameObject().AddComponent<Eater>().eatSelf = true;
+    Rigidbody& ball = Ball("Ball", {5, 2, 0});
+    t.Run(2.0);
+    EXPECT_EQ(GameObject::Find("Crumb"), nullptr);
+    EXPECT_EQ(GameObject::Find("Ground"), nullptr);
+    EXPECT_LT(ball.transform().position().y, 0);  // its floor is gone: it falls on
+    RaycastHit hit;
+    EXPECT_FALSE(
+        Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit, 10, kAllLayers, QueryTriggerInteraction::Ignore));
+}
+
+TEST(Physics, TriggerGrowingOverAColliderReportsIt) {
+    TestApp t;
+    BoxCollider& zone = Box("Zone", {0, 0, 0}, {1, 1, 1});
+    zone.isTrigger = true;
+    auto& log = zone.gameObject().AddComponent<ContactLog>();
+    Rigidbody& ball = Ball("Ball", {3, 0, 0});
+    ball.useGravity = false;
+    t.Run(3.0);  // the ball has gone to sleep by now
+    EXPECT_EQ(log.Count("triggerEnter"), 0);
+    zone.transform().SetLocalScale(vec3(8));
+    t.Run(1.0);
+    EXPECT_EQ(log.Count("triggerEnter"), 1);
+    EXPECT_EQ(log.Count("triggerExit"), 0);
+    zone.transform().SetLocalScale(vec3(1));
+    t.Run(1.0);
+    EXPECT_EQ(log.Count("triggerEnter"), 1);
+    EXPECT_EQ(log.Count("triggerExit"), 1);
+    // Placed over the sleeping ball and away again, the still trigger sees it come and go.
+    zone.transform().SetPosition({3, 0, 0});
+    t.Run(1.0);
+    EXPECT_EQ(log.Count("triggerEnter"), 2);
+    EXPECT_TRUE(ball.IsSleeping());
+    zone.transform().SetPosition({0, 0, 0});
+    t.Run(1.0);
+    EXPECT_EQ(log.Count("triggerExit"), 2);
+}
+
+TEST(Physics, AColliderBelongsToTheBodyAboveItAfterEveryChange) {
+    TestApp t;
+    auto body = [](const std::string& name, vec3 at) -> Rigidbody& {
+        GameObject& o = GameObject::Create(name);
+        o.transform().SetPosition(at);
+        auto& rb = o.AddComponent<Rigidbody>();
+        rb.isKinematic = true;
+        return rb;
+    };
+    Rigidbody& a = body("A", {0, 0, 0});
+    Rigidbody& b = body("B", {10, 0, 0});
+    GameObject& part = GameObject::Create("Part", &a.transform());
+    auto& box = part.AddComponent<BoxCollider>();
+    RunSteps(t, 1);
+    EXPECT_EQ(box.attachedRigidbody(), &a);
+    EXPECT_EQ(box.attachedRigidbody(), &a);  // asked again, as the engine does every step
+
+    // Moved under the other body: the collider goes with it, in the engine too.
+    part.transform().SetParent(&b.transform(), false);
+    EXPECT_EQ(box.attachedRigidbody(), &b);
+    b.MovePosition({10, 0, 5});
+    RunSteps(t, 2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({10, 5, 5}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &box);
+    EXPECT_EQ(hit.rigidbody(), &b);
+
+    // Bodies that stop, start or come on the collider's own object.
+    b.SetEnabled(false);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    auto& own = part.AddComponent<Rigidbody>();
+    EXPECT_EQ(box.attachedRigidbody(), &own);
+    Object::DestroyImmediate(&own);
+    b.SetEnabled(true);
+    EXPECT_EQ(box.attachedRigidbody(), &b);
+    b.gameObject().SetActive(false);
+    part.transform().SetParent(nullptr);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+}
+
+TEST(Physics, CastsFindTheNearestOnTheirLayers) {
+    TestApp t;
+    BoxCollider& near = Box("Near", {0, 0, 5}, {1, 1, 1});
+    BoxCollider& far = Box("Far", {0, 0, 10}, {1, 1, 1}, 8);
+    BoxCollider& zone = Box("Zone", {0, 0, 2}, {1, 1, 1});
+    zone.isTrigger = true;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider, &zone);  // triggers count by default
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, 100, kDefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, &near);
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1u << 8));
+    EXPECT_EQ(hit.collider, &far);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 4.4f, 1u << 0, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, 1u << 3));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, hit));  // no direction
+    EXPECT_FALSE(Physics::Raycast({NAN, 0, 0}, {0, 0, 1}, hit));
+
+    auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, kAllLayers);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider, &zone);
+    EXPECT_EQ(all[1].collider, &near);
+    EXPECT_EQ(all[2].collider, &far);
+
+    EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 6}, hit, kAllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, &near);
+    EXPECT_FALSE(Physics::Linecast({0, 0, 3}, {0, 0, 4}));
+
+    // A sphere passing beside the boxes touches them; a ray there does not.
+    EXPECT_FALSE(
+        Physics::Raycast({0.8f, 0, 0}, {0, 0, 1}, hit, 100, kAllLayers, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, kAllLayers,
+                                    QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, &near);
+
+    auto around = Physics::OverlapSphere({0, 0, 4}, 1.2f, kAllLayers, QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(around, std::vector<Collider*>{&near});
+    auto inBox = Physics::OverlapBox({0, 0, 7.5f}, {0.5f, 0.5f, 3}, quat(1, 0, 0, 0), kAllLayers);
+    EXPECT_EQ(inBox.size(), 2u);
+}
+
+TEST(Physics, MeshCollidersFromTriangles) {
+    TestApp t;
+    // A 20 m square of two triangles, 1 m up, facing up in this left-handed space.
+    GameObject& floor = GameObject::Create("Floor");
+    floor.transform().SetPosition({0, 1, 0});
+    floor.AddComponent<MeshCollider>().SetTriangles({{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}},
+                                                    {0, 1, 2, 0, 2, 3});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({2, 5, 3}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, 1, 1e-4f);
+    EXPECT_NEAR(std::fabs(hit.normal.y), 1, 1e-4f);
+    EXPECT_EQ(hit.collider->gameObject().name(), "Floor");
+    // A body shaped by a mesh collides as the hull of its points.
+    GameObject& rock = GameObject::Create("Rock");
+    rock.transform().SetPosition({0, 4, 0});
+    std::vector<vec3> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+    rock.AddComponent<MeshCollider>().SetTriangles(corners, {0, 1, 2});
+    rock.AddComponent<Rigidbody>();
+    t.Run(3.0);
+    EXPECT_NEAR(rock.transform().position().y, 1.5f, 0.05f);
+    // Broken input is refused whole.
+    auto& bad = GameObject::Create("Bad").AddComponent<MeshCollider>();
+    bad.SetTriangles({{0, 0, 0}}, {0, 0, 1});
+    EXPECT_TRUE(bad.indices().empty());
+}
+
+TEST(Physics, CharacterClimbsALowStepAndStopsAtAWall) {
+    struct Case {
+        float step;  // height of the step, metres
+        bool climbs;
+    };
+    for (Case c : {Case{0.25f, true}, Case{0.6f, false}}) {
+        TestApp t;
+        Box("Ground", {0, -0.5f, 0}, {20, 1, 40});
+        Box("Step", {0, c.step / 2, 5}, {20, c.step, 6});
+        Box("Wall", {0, 2, 8}, {20, 4, 1});
+        GameObject& hero = GameObject::Create("Hero");
+        auto& cc = hero.AddComponent<CharacterController>();
+        auto& log = hero.AddComponent<ContactLog>();
+        float fall = 0;
+        int sides = 0;
+        for (int i = 0; i < 60 * 6; ++i) {
+            fall = cc.isGrounded() ? -1 : fall - 20 * (1.f / 60);
+            cc.Move(vec3(0, fall, 3) * (1.f / 60));
+            if (cc.collisionFlags() & kCollidedSides) ++sides;
+            t.Frame();
+        }
+        const vec3 p = hero.transform().position();
+        EXPECT_TRUE(cc.isGrounded()) << c.step;
+        // A ray down from its feet finds what it stands on, not its own capsule.
+        RaycastHit ground;
+        ASSERT_TRUE(Physics::Raycast(p, {0, -1, 0}, ground, 0.3f));
+        EXPECT_EQ(ground.collider->gameObject().name(), c.climbs ? "Step" : "Ground");
+        EXPECT_GT(sides, 0);
+        if (c.climbs) {
+            EXPECT_NEAR(p.y, c.step, cc.skinWidth + 0.02f);
+            EXPECT_NEAR(p.z, 7.5f - cc.radius, cc.skinWidth + 0.02f);  // against the wall
+            EXPECT_NE(std::find(log.others.begin(), log.others.end(), "Wall"), log.others.end());
+        } else {
+            EXPECT_NEAR(p.y, 0, cc.skinWidth + 0.02f);
+            EXPECT_NEAR(p.z, 2 - cc.radius, cc.skinWidth + 0.02f);  // before the step
+        }
+    }
+}
+
+namespace {
+
+struct Car {
+    Rigidbody* body;
+    WheelVehicle* vehicle;
+};
+
+/// A 1.2 t car, 4 m long, with its centre of mass low between the axles.
+Car MakeCar(vec3 position, float topSpeed) {
+    GameObject& car = GameObject::Create("Car");
+    car.transform().SetPosition(position);
+    auto& box = car.AddComponent<BoxCollider>();
+    box.size = {1.8f, 0.6f, 4};
+    box.center = {0, 0.2f, 0};
+    auto& body = car.AddComponent<Rigidbody>();
+    body.mass = 1200;
+    body.SetCenterOfMass({0, -0.2f, 0});
+    body.collisionDetectionMode = CollisionDetectionMode::Continuous;
+    auto& vehicle = car.AddComponent<WheelVehicle>();
+    vehicle.topSpeed = topSpeed;
+    vehicle.control = VehicleControl::Player;
+    const char* names[] = {"FL", "FR", "RL", "RR"};
+    Ref<WheelCollider>* slots[] = {&vehicle.frontLeftWheel, &vehicle.frontRightWheel, &vehicle.rearLeftWheel,
+                                   &vehicle.rearRightWheel};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& w = GameObject::Create(names[i], &car.transform());
+        w.transform().SetLocalPosition({i % 2 ? 0.8f : -0.8f, 0, i < 2 ? 1.3f : -1.3f});
+        auto& wheel = w.AddComponent<WheelCollider>();
+        wheel.radius = 0.35f;
+        *slots[i] = &wheel;
+    }
+    return {&body, &vehicle};
+}
+
+float Speed(const Rigidbody& b) { return glm::length(b.velocity()) * 3.6f; }
+
+}  // namespace
+
+TEST(Physics, CarAtTopSpeedStopsAtAThinWall) {
+    TestApp t;
+    Box("Road", {0, -0.5f, 200}, {20, 1, 500});
+    BoxCollider& wall = Box("Wall", {0, 1, 250}, {20, 3, 0.2f});
+    auto& wallLog = wall.gameObject().AddComponent<ContactLog>();
+    Car car = MakeCar({0, 0.6f, 0}, 140);
+    car.vehicle->throttleInput = 1;
+    float fastest = 0;
+    for (int i = 0; i < 60 * 14; ++i) {
+        t.Frame();
+        if (car.body->transform().position().z < 240) fastest = std::max(fastest, Speed(*car.body));
+    }
+    EXPECT_GT(fastest, 135);  // it reached its top speed before the wall
+    EXPECT_LT(car.body->transform().position().z, 250);
+    EXPECT_GE(wallLog.Count("collisionEnter"), 1);
+    WheelHit hit;
+    EXPECT_TRUE(car.vehicle->rearLeftWheel->GetGroundHit(hit) || car.body->transform().up().y < 0.9f);
+}
+
+TEST(Physics, CarTakesAnOrdinaryTurnWithoutRollingOver) {
+    TestApp t;
+    Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    Car car = MakeCar({0, 0.6f, 0}, 120);
+    car.vehicle->throttleInput = 1;
+    while (Speed(*car.body) < 50) t.Frame();
+    car.vehicle->throttleInput = 0.3f;
+    car.vehicle->steerInput = 1;
+    const vec3 before = car.body->transform().forward();
+    float lowestUp = 1;
+    for (int i = 0; i < 60 * 4; ++i) {
+        t.Frame();
+        lowestUp = std::min(lowestUp, car.body->transform().up().y);
+    }
+    const vec3 after = car.body->transform().forward();
+    EXPECT_GT(lowestUp, 0.9f);
+    EXPECT_GT(SignedAngle(before, after, {0, 1, 0}), 0);  // turned right
+    EXPECT_GT(Angle(before, after), 60);
+    for (WheelCollider* w : car.vehicle->wheels()) EXPECT_TRUE(w->isGrounded());
+    vec3 pos;
+    quat rot;
+    car.vehicle->frontLeftWheel->GetWorldPose(pos, rot);
+    EXPECT_NEAR(pos.y, 0.35f, 0.1f);  // the wheel stands on the ground
+    EXPECT_GT(car.vehicle->rearLeftWheel->rpm(), 0);
+    // With its control off the car takes no input and rolls to a stop.
+    car.vehicle->SetCanControl(false);
+    t.Run(8.0);
+    EXPECT_LT(Speed(*car.body), 2);
+    EXPECT_EQ(car.vehicle->rearLeftWheel->motorTorque, 0);
+}
+
+TEST(Physics, RaysKeepTheirPrecisionOverALargeGround) {
+    TestApp t;
+    for (float size : {100.f, 800.f, 1200.f}) {
+        SCOPED_TRACE(size);
+        BoxCollider& ground = Box("Ground", {0, -0.5f, 0}, {size, 1, size});
+        t.Frame();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({3, 0.3f, 5}, {0, -1, 0}, hit, 0.6f));
+        EXPECT_NEAR(hit.distance, 0.3f, 1e-3f);
+        Object::DestroyImmediate(&ground.gameObject());
+    }
+}
+
+TEST(Physics, SameSeedAndInputGiveTheSameRun) {
+    auto run = [] {
+        TestApp t;
+        Box("Ground", {0, -0.5f, 0}, {100, 1, 100});
+        std::vector<Rigidbody*> balls;
+        for (int i = 0; i < 30; ++i) {
+            const float x = Random::Range(-2.f, 2.f), z = Random::Range(-2.f, 2.f);
+            balls.push_back(&Ball("Ball", {x, 1.f + i * 0.6f, z}, 0.3f));
+        }
+        Car car = MakeCar({10, 0.6f, 0}, 100);
+        car.vehicle->throttleInput = 1;
+        car.vehicle->steerInput = 0.4f;
+        t.Run(4.0);
+        std::vector<float> state;
+        for (Rigidbody* b : balls)
+            for (float v :
+                 {b->transform().position().x, b->transform().position().y, b->transform().position().z})
+                state.push_back(v);
+        const vec3 c = car.body->transform().position();
+        state.insert(state.end(), {c.x, c.y, c.z});
+        return state;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+}  // namespace ct
+
+namespace ct {
+namespace {
+
+TEST(LineOfSightOnPhysics, ClearOnlyWhenTheTargetIsTheFirstThingHit) {
+    TestApp t;
+    GameObject& eye = GameObject::Create("Eye");
+    BoxCollider& target = Box("Target", {0, 1, 10}, {1, 2, 1});
+    GameObject& head = GameObject::Create("Head", &target.transform());
+    head.transform().SetLocalPosition({0, 0.5f, 0});
+    head.AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+    t.Frame();
+    EXPECT_TRUE(LineOfSight(eye.transform(), {0, 1, 0}, target.transform()));
+    Box("Wall", {0, 1, 5}, {4, 4, 0.2f});
+    t.Frame();
+    EXPECT_FALSE(LineOfSight(eye.transform(), {0, 1, 0}, target.transform()));
+    EXPECT_TRUE(LineOfSight(eye.transform(), {0, 6, 0}, target.transform())) << "over the wall";
+}
+
+}  // namespace
+}  // namespace ct

@@ -1,0 +1,465 @@
+// The renderer: camera projections, culling by frustum, layer and distance with visibility hooks,
+// model recipes, batching, picture coders, and frames drawn with no display and read back.
+#include <gtest/gtest.h>
+
+#include "backend/render/render_backend.h"
+#include "platform/assets/asset_check.h"
+#include "platform/core/screen.h"
+#include "platform/render/assets/render_assets.h"
+#include "platform/render/components/camera.h"
+#include "platform/render/components/light.h"
+#include "platform/render/components/mesh_renderer.h"
+#include "platform/render/components/model.h"
+#include "platform/render/components/static_batching.h"
+#include "platform/render/image_io.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/prefab.h"
+#include "tests/unit/test_app.h"
+
+namespace ct {
+
+/// Counts its object's visibility changes.
+class VisibilityProbe : public Component {
+public:
+    int shown = 0, hidden = 0;
+
+private:
+    void OnBecameVisible() override { ++shown; }
+    void OnBecameInvisible() override { ++hidden; }
+};
+CT_COMPONENT(VisibilityProbe);
+
+namespace {
+
+struct RenderTest : ::testing::Test {
+    TestApp game;
+    RenderTest() {
+        InstallRenderBackend(game.app);
+        Screen::SetSize(160, 90);
+    }
+    Camera& MakeCamera(vec3 position = {0, 0, -10}, vec3 euler = {0, 0, 0}) {
+        GameObject& go = GameObject::Create("Camera");
+        go.transform().SetPosition(position);
+        go.transform().SetEulerAngles(euler);
+        return go.AddComponent<Camera>();
+    }
+    MeshRenderer& MakeCube(vec3 position, MaterialPtr material = nullptr, std::string name = "Cube") {
+        GameObject& go = GameObject::Create(std::move(name));
+        go.transform().SetPosition(position);
+        go.AddComponent<MeshFilter>().sharedMesh = RenderAssets::Get().LoadMesh("builtin/cube");
+        auto& r = go.AddComponent<MeshRenderer>();
+        if (material) r.sharedMaterials = {material};
+        return r;
+    }
+    size_t Drawn(const Camera& cam) {
+        std::vector<DrawItem> opaque, transparent;
+        RenderSystem::Get().Collect(cam, opaque, transparent);
+        return opaque.size() + transparent.size();
+    }
+};
+
+TEST_F(RenderTest, WorldToScreenRoundTripsAndKeepsTheSpaceLeftHanded) {
+    struct Case {
+        bool ortho;
+        vec3 position, euler, point;
+    } cases[] = {
+        {false, {0, 0, -10}, {0, 0, 0}, {2, 1, 3}},
+        {false, {3, 4, -8}, {20, 35, 0}, {1, 2, 5}},
+        {true, {0, 5, -5}, {45, 0, 0}, {1.5f, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        Camera& cam = MakeCamera(c.position, c.euler);
+        cam.orthographic = c.ortho;
+        vec3 s = cam.WorldToScreenPoint(c.point);
+        vec3 back = cam.ScreenToWorldPoint(s);
+        EXPECT_NEAR(glm::distance(back, c.point), 0, 1e-3f) << "ortho " << c.ortho;
+        Ray ray = cam.ScreenPointToRay(vec2(s));
+        vec3 toPoint = glm::normalize(c.point - ray.origin);
+        EXPECT_GT(glm::dot(toPoint, ray.direction), 0.99999f);
+        cam.gameObject().SetActive(false);
+    }
+    // Ahead is the centre, +x is to the right, +y up, and z is the distance in front.
+    Camera& cam = MakeCamera();
+    vec3 centre = cam.WorldToScreenPoint({0, 0, 0});
+    EXPECT_NEAR(centre.x, 80, 1e-3f);
+    EXPECT_NEAR(centre.y, 45, 1e-3f);
+    EXPECT_NEAR(centre.z, 10, 1e-4f);
+    EXPECT_GT(cam.WorldToScreenPoint({1, 0, 0}).x, 80);
+    EXPECT_GT(cam.WorldToScreenPoint({0, 1, 0}).y, 45);
+    // A camera turned by a positive yaw looks to the right.
+    cam.transform().SetEulerAngles({0, 90, 0});
+    EXPECT_NEAR(cam.WorldToScreenPoint({10, 0, -10}).x, 80, 1e-3f);
+}
+
+TEST_F(RenderTest, CullingByFrustumLayerAndDistanceDrivesVisibilityHooks) {
+    Camera& cam = MakeCamera();
+    cam.layerCullDistances.assign(32, 0);
+    cam.layerCullDistances[5] = 20;
+    MeshRenderer& ahead = MakeCube({0, 0, 0}, nullptr, "Ahead");
+    MeshRenderer& behind = MakeCube({0, 0, -20}, nullptr, "Behind");
+    MeshRenderer& farOnLayer5 = MakeCube({0, 0, 30}, nullptr, "Far");
+    farOnLayer5.gameObject().SetLayer(5);
+    MeshRenderer& nearOnLayer5 = MakeCube({0, 0, 5}, nullptr, "Near");
+    nearOnLayer5.gameObject().SetLayer(5);
+    auto& probe = ahead.gameObject().AddComponent<VisibilityProbe>();
+    auto& behindProbe = behind.gameObject().AddComponent<VisibilityProbe>();
+    game.Frame();
+    EXPECT_TRUE(ahead.isVisible());
+    EXPECT_FALSE(behind.isVisible());
+    EXPECT_FALSE(farOnLayer5.isVisible());
+    EXPECT_TRUE(nearOnLayer5.isVisible());
+    EXPECT_EQ(probe.shown, 1);
+    EXPECT_EQ(behindProbe.shown, 0);
+
+    // Leaving the mask hides layer 0; the hook comes once, on the change.
+    cam.cullingMask = 1 << 5;
+    game.Frame();
+    game.Frame();
+    EXPECT_FALSE(ahead.isVisible());
+    EXPECT_TRUE(nearOnLayer5.isVisible());
+    EXPECT_EQ(probe.hidden, 1);
+    // A turned camera sees what was behind it.
+    cam.cullingMask = -1;
+    cam.transform().SetEulerAngles({0, 180, 0});
+    game.Frame();
+    EXPECT_TRUE(behind.isVisible());
+    EXPECT_EQ(behindProbe.shown, 1);
+    EXPECT_FALSE(ahead.isVisible());
+}
+
+TEST_F(RenderTest, ShapesFaceOutwardAndRecipesReportWhereTheyAreWrong) {
+    const char* shapes[] = {
+        R"({"shape": "box", "size": [1, 2, 3]})",
+        R"({"shape": "roundedBox", "size": [2, 1, 1], "radius": 0.3, "segments": 3})",
+        R"({"shape": "cylinder", "radius": 0.5, "height": 2})",
+        R"({"shape": "cone", "radius": 1, "height": 2, "segments": 7})",
+        R"({"shape": "sphere", "radius": 1, "segments": 9, "rings": 6})",
+        R"({"shape": "extrusion", "points": [[0, 0], [2, 0], [2, 2], [1, 1], [0, 2]], "depth": 1})",
+    };
+    for (const char* shape : shapes) {
+        ReadContext ctx;
+        auto model = BuildModel(Json::parse(std::string(R"({"shapes": [)") + shape + "]}"), ctx);
+        ASSERT_TRUE(ctx.errors.empty()) << shape << ": " << ctx.errors[0].ToText();
+        ASSERT_TRUE(model->mesh) << shape;
+        const Mesh& m = *model->mesh;
+        const vec3 centre = m.bounds().center;
+        const auto tris = m.triangles();
+        ASSERT_GT(tris.size(), 0u);
+        for (size_t i = 0; i < tris.size(); i += 3) {
+            vec3 a = m.vertices()[tris[i]], b = m.vertices()[tris[i + 1]], c = m.vertices()[tris[i + 2]];
+            vec3 front = glm::cross(b - a, c - a);
+            EXPECT_GT(glm::dot(front, m.normals()[tris[i]]), 0) << shape;
+            // Convex shapes: every front faces away from the middle (the extrusion's notch is not).
+            if (std::string(shape).find("extrusion") == std::string::npos) {
+                EXPECT_GT(glm::dot(front, (a + b + c) / 3.f - centre), 0) << shape;
+            }
+        }
+    }
+    ReadContext ctx;
+    ctx.file = "models/bad.json";
+    BuildModel(
+        Json::parse(
+            R"({"parts": [{"name": "A", "shapes": [{"shape": "torus"}, {"shape": "box", "sise": 1}]}]})"),
+        ctx);
+    ASSERT_EQ(ctx.errors.size(), 2u);
+    EXPECT_EQ(ctx.errors[0].ToText(), "models/bad.json: parts[0].shapes[0].shape: unknown shape \"torus\"");
+    EXPECT_EQ(ctx.errors[1].place, "parts[0].shapes[1].sise");
+}
+
+TEST_F(RenderTest, TheCarModelHasNamedWheelsAndGlass) {
+    GameObject& car = GameObject::Create("Car");
+    std::string error;
+    auto model = RenderAssets::Get().LoadModel("models/car.json", &error);
+    ASSERT_TRUE(model) << error;
+    Model::Build(car, *model);
+    for (const char* wheel : {"WheelFL", "WheelFR", "WheelRL", "WheelRR"})
+        EXPECT_NE(car.transform().Find(wheel), nullptr) << wheel;
+    auto materials = car.GetComponent<MeshRenderer>()->DrawnMaterials();
+    EXPECT_TRUE(std::any_of(materials.begin(), materials.end(), [](auto& m) { return m->transparent(); }));
+}
+
+TEST_F(RenderTest, StaticBatchingMergesColoursIntoOneDrawByLayerAndKeepsThePicture) {
+    Camera& cam = MakeCamera({0, 5, -20}, {10, 0, 0});
+    cam.clearFlags = ClearFlags::SolidColor;
+    // Red and blue differ only in colour: one draw. The lit one and the one on layer 5 draw apart.
+    auto red = std::make_shared<Material>("Unlit"), blue = std::make_shared<Material>("Unlit");
+    auto lit = std::make_shared<Material>("Lit");
+    red->SetColorMain({1, 0, 0});
+    blue->SetColorMain({0, 0, 1});
+    lit->SetColorMain({0.2f, 0.9f, 0.3f});
+    GameObject& root = GameObject::Create("Block");
+    for (int i = 0; i < 12; ++i) {
+        MeshRenderer& r = MakeCube({i * 1.3f - 7.5f, 0, 0}, i == 10 ? lit : i % 2 ? red : blue);
+        r.transform().SetParent(&root.transform());
+        r.transform().SetLocalScale(vec3(1 + i * 0.05f));
+        if (i == 11) r.gameObject().SetLayer(5);
+    }
+    std::string error;
+    TexturePtr before = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(before) << error;
+    EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 12);
+    EXPECT_EQ(StaticBatching::Combine(root), 3);
+    TexturePtr after = RenderSystem::Get().Capture();
+    EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 3);
+    EXPECT_EQ(Drawn(cam), 3u);
+    int differing = 0;
+    for (int y = 0; y < before->height(); ++y)
+        for (int x = 0; x < before->width(); ++x) {
+            Color a = before->GetPixel(x, y), b = after->GetPixel(x, y);
+            if (std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.05f) ++differing;
+        }
+    EXPECT_LE(differing, 8);
+    // The batch of layer 5 keeps that layer's cull distance.
+    cam.layerCullDistances.assign(32, 0);
+    cam.layerCullDistances[5] = 5;
+    EXPECT_EQ(Drawn(cam), 2u);
+}
+
+TEST_F(RenderTest, APointLightAddsItsShareOnlyWhereItReaches) {
+    Camera& cam = MakeCamera({0, 10, 0}, {90, 0, 0});
+    GameObject& ground = GameObject::Create("Ground");
+    ground.transform().SetLocalScale(vec3(2));
+    ground.AddComponent<MeshFilter>().sharedMesh = RenderAssets::Get().LoadMesh("builtin/plane");
+    auto grey = std::make_shared<Material>("Lit");
+    grey->SetColorMain({0.5f, 0.5f, 0.5f});
+    ground.AddComponent<MeshRenderer>().sharedMaterials = {grey};
+    const vec3 lit = cam.WorldToScreenPoint({-3, 0, 0}), unlit = cam.WorldToScreenPoint({3, 0, 1});
+    auto at = [](const TexturePtr& t, vec3 p) {
+        return t->GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    TexturePtr before = RenderSystem::Get().Capture();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 1);
+
+    GameObject& lamp = GameObject::Create("Lamp");
+    lamp.transform().SetPosition({-3, 0.5f, 0});
+    Light& light = lamp.AddComponent<Light>();
+    light.color = {1, 0.2f, 0.2f};
+    light.range = 2.5f;
+    TexturePtr after = RenderSystem::Get().Capture();
+    EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 2);  // the ground, then the lamp's share on it
+    EXPECT_GT(at(after, lit).r - at(before, lit).r, 0.2f);
+    EXPECT_LT(at(after, lit).g - at(before, lit).g, 0.1f);
+    EXPECT_EQ(at(after, unlit), at(before, unlit));
+}
+
+TEST_F(RenderTest, FramesReadBackAtTheScreenSizeAndOffScreenCamerasFillTheirTexture) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0.2f, 0.4f, 0.6f, 1};
+    std::string error;
+    TexturePtr frame = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(frame) << error;
+    EXPECT_EQ(frame->width(), 160);
+    EXPECT_EQ(frame->height(), 90);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{159, 89}, std::pair{80, 45}}) {
+        Color c = frame->GetPixel(x, y);
+        EXPECT_NEAR(c.r, 0.2f, 0.01f);
+        EXPECT_NEAR(c.g, 0.4f, 0.01f);
+        EXPECT_NEAR(c.b, 0.6f, 0.01f);
+    }
+    // A white unlit cube ahead: white in the middle. Bottom-left origin: a cube below the middle
+    // shows in the lower rows.
+    auto white = std::make_shared<Material>("Unlit");
+    MakeCube({0, -2.5f, 0}, white);
+    Screen::SetSize(64, 64);
+    frame = RenderSystem::Get().Capture();
+    ASSERT_EQ(frame->width(), 64);
+    EXPECT_EQ(frame->GetPixel(32, 16), Color::White());
+    EXPECT_NE(frame->GetPixel(32, 48), Color::White());
+
+    auto target = std::make_shared<Texture>(32, 16);
+    Camera& offscreen = MakeCamera({0, -2.5f, -3});
+    offscreen.targetTexture = target;
+    offscreen.clearFlags = ClearFlags::SolidColor;
+    offscreen.backgroundColor = {1, 0, 0, 1};
+    offscreen.depth = -1;
+    frame = RenderSystem::Get().Capture();
+    EXPECT_EQ(target->GetPixel(0, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(target->GetPixel(16, 8), Color::White());
+    EXPECT_NEAR(frame->GetPixel(0, 0).b, 0.6f, 0.01f);  // the frame stays the main camera's
+}
+
+TEST_F(RenderTest, FogTurnsWhatLiesBeyondItsEndToItsColour) {
+    Camera& cam = MakeCamera({0, 0, -10});
+    cam.clearFlags = ClearFlags::SolidColor;
+    auto white = std::make_shared<Material>("Unlit");
+    MeshRenderer& wall = MakeCube({0, 0, 40}, white);
+    wall.transform().SetLocalScale({200, 200, 1});
+    RenderSettings& air = RenderSystem::Get().settings;
+    air.fog = true;
+    air.fogColor = {0.2f, 0.6f, 0.4f, 1};
+    struct Case {
+        float start, end;
+        Color expected;
+    } cases[] = {
+        {10, 30, {0.2f, 0.6f, 0.4f, 1}},        // the wall, 49.5 m ahead, is past the end
+        {60, 90, Color::White()},               // and short of the start
+        {29.5f, 69.5f, {0.6f, 0.8f, 0.7f, 1}},  // half way
+    };
+    for (const Case& c : cases) {
+        air.fogStart = c.start;
+        air.fogEnd = c.end;
+        TexturePtr frame = RenderSystem::Get().Capture();
+        ASSERT_TRUE(frame);
+        for (auto [x, y] : {std::pair{80, 45}, std::pair{2, 2}}) {
+            const Color got = frame->GetPixel(x, y);
+            EXPECT_NEAR(got.r, c.expected.r, 0.02f) << c.start << " at " << x;
+            EXPECT_NEAR(got.g, c.expected.g, 0.02f) << c.start << " at " << x;
+        }
+    }
+}
+
+/// Two rectangles: a red one clipped to the screen's left half, then a half-clear white one over all.
+struct TwoRects : UiSource {
+    void FillUi(UiBatch& b) override {
+        auto quad = [&](vec2 lo, vec2 hi, Color c) {
+            for (vec2 p : {lo, vec2(lo.x, hi.y), hi, lo, hi, vec2(hi.x, lo.y)})
+                b.vertices.push_back({p, {0, 0}, c});
+        };
+        const float w = static_cast<float>(b.screenWidth), h = static_cast<float>(b.screenHeight);
+        quad({0, 0}, {w, h / 2}, {1, 0, 0, 1});
+        b.calls.push_back({nullptr, vec4(0, 0, w / 2, h), 0, 6});
+        quad({0, h / 2}, {w, h}, {1, 1, 1, 0.5f});
+        b.calls.push_back({nullptr, std::nullopt, 6, 6});
+    }
+};
+
+TEST_F(RenderTest, TheUiIsDrawnOverTheSceneWithClipsAndBlending) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    TwoRects rects;
+    game.app.Get<UiSources>().Add(&rects);
+    TexturePtr frame = RenderSystem::Get().Capture();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetPixel(10, 10), Color(1, 0, 0, 1));  // bottom left: red, inside the clip
+    EXPECT_EQ(frame->GetPixel(150, 10), Color::Black());    // bottom right: clipped away
+    EXPECT_NEAR(frame->GetPixel(80, 80).r, 0.5f, 0.01f);    // top: half white over black
+    game.app.Get<UiSources>().Remove(&rects);
+}
+
+TEST_F(RenderTest, PicturesRoundTripAndBadOnesAreErrors) {
+    Texture t(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) t.SetPixel(x, y, Color(x / 6.f, y / 4.f, 0.5f, (x + y) % 2 ? 1.f : 0.5f));
+    std::string error;
+    auto png = ImageIo::EncodePng(t, &error);
+    ASSERT_FALSE(png.empty()) << error;
+    int w = 0, h = 0;
+    ASSERT_TRUE(ImageIo::ReadSize(png, w, h));
+    EXPECT_EQ(w, 7);
+    EXPECT_EQ(h, 5);
+    TexturePtr back = ImageIo::Decode(png, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(std::vector<uint8_t>(back->data(), back->data() + back->byteSize()),
+              std::vector<uint8_t>(t.data(), t.data() + t.byteSize()));
+
+    Texture big(64, 32, Color(0.8f, 0.3f, 0.1f));
+    auto jpeg = ImageIo::EncodeJpeg(big, 90, &error);
+    ASSERT_FALSE(jpeg.empty()) << error;
+    back = ImageIo::Decode(jpeg, &error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(back->width(), 64);
+    EXPECT_NEAR(back->GetPixel(10, 10).r, 0.8f, 0.03f);
+    EXPECT_LT(ImageIo::EncodeJpeg(big, 10).size(), ImageIo::EncodeJpeg(big, 100).size());
+
+    const std::string svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><rect x="0" y="5" width="10" height="5" fill="#00ff00"/></svg>)";
+    TexturePtr drawn = ImageIo::DecodeSvg(std::span(reinterpret_cast<const uint8_t*>(svg.data()), svg.size()),
+                                          40, 20, &error);
+    ASSERT_TRUE(drawn) << error;
+    EXPECT_EQ(drawn->width(), 40);
+    EXPECT_EQ(drawn->height(), 20);
+    EXPECT_NEAR(drawn->GetPixel(20, 2).g, 1, 0.01f);  // the rectangle is the picture's lower half
+    EXPECT_NEAR(drawn->GetPixel(20, 17).a, 0, 0.01f);
+
+    // A header that claims a huge picture is refused before anything is decoded; damage is an error.
+    auto huge = png;
+    huge[16] = 0x00, huge[17] = 0x01, huge[18] = 0x86, huge[19] = 0xA0;  // 100000 wide
+    std::vector<uint8_t> truncated(png.begin(), png.begin() + 40), garbage(200, 0x42);
+    struct Bad {
+        std::vector<uint8_t> bytes;
+        const char* says;
+    } bad[] = {
+        {huge, "too large"}, {truncated, ""}, {garbage, "not a PNG or JPEG"}, {{}, "not a PNG or JPEG"}};
+    for (auto& b : bad) {
+        error.clear();
+        EXPECT_EQ(ImageIo::Decode(b.bytes, &error), nullptr) << b.says;
+        EXPECT_FALSE(error.empty());
+        EXPECT_NE(error.find(b.says), std::string::npos) << error;
+    }
+    EXPECT_EQ(ImageIo::DecodeSvg(std::span(reinterpret_cast<const uint8_t*>(svg.data()), svg.size()), 100000,
+                                 10, &error),
+              nullptr);
+}
+
+TEST(RenderSceneSettings, AreReadFromTheSceneFile) {
+    TempAssets files({{"scenes/Lit.json",
+                       R"({"settings": {"fog": true, "fogEnd": 80, "ambient": "#102030"}, "objects": []})"},
+                      {"scenes/Plain.json", R"({"objects": []})"}});
+    TestApp game(files.root);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Lit"));
+    EXPECT_TRUE(RenderSettings::Current().fog);
+    EXPECT_FLOAT_EQ(RenderSettings::Current().fogEnd, 80);
+    EXPECT_NEAR(RenderSettings::Current().ambient.g, 0x20 / 255.f, 1e-6f);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Plain"));
+    EXPECT_FALSE(RenderSettings::Current().fog);
+}
+
+}  // namespace
+}  // namespace ct
+
+namespace ct {
+namespace {
+
+TEST(RenderAssetsInSceneData, LoadByPathAndTheAssetCheckNamesWhatIsWrong) {
+    TempAssets files({
+        {"scenes/Good.json", R"({"objects": [{"name": "Box", "components": [
+            {"type": "MeshFilter", "mesh": "models/crate.json"},
+            {"type": "MeshRenderer", "materials": ["Materials/Shiny", {"shader": "Unlit", "_Color": "#FF000080"}]}]}]})"},
+        {"scenes/Bad.json", R"({"objects": [{"name": "Box", "components": [
+            {"type": "MeshFilter", "mesh": "models/none.json"},
+            {"type": "MeshRenderer", "materials": [{"shader": "Shiny"}, {"_MainTex": "pictures/missing.png"}]}]}]})"},
+        {"models/crate.json", R"({"shapes": [{"shape": "box", "size": [1, 1, 1], "color": "#C08040"}]})"},
+        {"resources/Materials/Shiny.json", R"({"shader": "Lit", "_Color": "#FFFFFF", "_Glossiness": 0.8})"},
+    });
+    TestApp game(files.root);
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Good"));
+    auto* box = GameObject::Find("Box");
+    ASSERT_NE(box, nullptr);
+    MeshPtr mesh = box->GetComponent<MeshFilter>()->sharedMesh;
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->triangleCount(), 12u);
+    EXPECT_EQ(mesh, RenderAssets::Get().LoadMesh("models/crate.json"));  // loaded once, shared
+    auto& materials = box->GetComponent<MeshRenderer>()->sharedMaterials;
+    ASSERT_EQ(materials.size(), 2u);
+    EXPECT_FLOAT_EQ(materials[0]->GetFloat("_Glossiness"), 0.8f);
+    EXPECT_TRUE(materials[1]->unlit());
+    EXPECT_FALSE(materials[1]->transparent());  // the shader decides blending, not the colour
+    EXPECT_NEAR(materials[1]->color().a, 0.5f, 0.01f);
+    // Written back by path, or in place.
+    Json saved = Prefab::Save(*box);
+    EXPECT_EQ(saved["components"][0]["mesh"], "models/crate.json");
+    EXPECT_EQ(saved["components"][1]["materials"][0], "Materials/Shiny");
+    EXPECT_EQ(saved["components"][1]["materials"][1]["shader"], "Unlit");
+    // An object's own copy is a mesh of its own for the renderer too.
+    MeshPtr own = box->GetComponent<MeshFilter>()->mesh();
+    EXPECT_NE(own, mesh);
+    EXPECT_NE(own->id(), mesh->id());
+    EXPECT_EQ(own->triangleCount(), 12u);
+
+    std::vector<std::string> found;
+    for (auto& e : CheckAllAssets()) found.push_back(e.ToText());
+    auto has = [&](const std::string& start) {
+        return std::any_of(found.begin(), found.end(), [&](auto& f) { return f.starts_with(start); });
+    };
+    EXPECT_TRUE(has("scenes/Bad.json: objects[0].components[0].mesh: ")) << testing::PrintToString(found);
+    EXPECT_TRUE(
+        has("scenes/Bad.json: objects[0].components[1].materials[0].shader: unknown shader \"Shiny\""));
+    EXPECT_TRUE(has("scenes/Bad.json: objects[0].components[1].materials[1]._MainTex: pictures/missing.png"));
+    EXPECT_FALSE(has("scenes/Good.json"));
+}
+
+}  // namespace
+}  // namespace ct
