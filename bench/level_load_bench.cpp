@@ -1,0 +1,103 @@
+// Loading a level, as the level selection asks for it: the scene "Game" with the chosen level's course
+// in the city, up to its first frame drawn at 1280×720 (the fixed fades of the loading screen aside).
+// LevelLoad measures one load; LevelReloads loads the levels over and over and reports how much the
+// process grew between the tenth and the last load.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <string>
+
+#include "backend/render/render_backend.h"
+#include "foundation/data/data_hub.h"
+#include "platform/core/application.h"
+#include "platform/core/screen.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/scene.h"
+#include "platform/storage/prefs.h"
+
+namespace ct {
+namespace {
+
+/// The resident size of the process now, in megabytes (0 where it cannot be read).
+double ResidentMegabytes() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+double PeakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+/// Loads the level and draws its first frame; false (and the benchmark skipped) when it cannot.
+bool LoadLevel(benchmark::State& state, Application& app, int level) {
+    Main::Sington().GetUserData()->nowlevel = level;
+    if (!SceneManager::LoadSceneNow("Game")) {
+        state.SkipWithError("no scene Game");
+        return false;
+    }
+    app.Frame(1.f / 60);
+    std::string error;
+    if (!RenderSystem::Get().Capture(&error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+/// Between loads: an empty scene, so that each load builds the level and the city afresh.
+bool Leave(benchmark::State& state, Application& app) {
+    if (!SceneManager::LoadSceneNow("Loading")) {
+        state.SkipWithError("no scene Loading");
+        return false;
+    }
+    app.Frame(1.f / 60);
+    return true;
+}
+
+void LevelLoad(benchmark::State& state) {
+    Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
+    InstallRenderBackend(app);
+    Screen::SetSize(1280, 720);
+    const int level = static_cast<int>(state.range(0));
+    // The first load also builds what every later one shares (shaders, models, sounds).
+    if (!LoadLevel(state, app, level) || !Leave(state, app)) return;
+    for (auto _ : state) {
+        if (!LoadLevel(state, app, level)) return;
+        state.PauseTiming();
+        const bool left = Leave(state, app);
+        state.ResumeTiming();
+        if (!left) return;
+    }
+    state.counters["peakMB"] = PeakMegabytes();
+}
+BENCHMARK(LevelLoad)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void LevelReloads(benchmark::State& state) {
+    Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
+    InstallRenderBackend(app);
+    Screen::SetSize(1280, 720);
+    const int loads = static_cast<int>(state.range(0));
+    const int levels[] = {1, 2, 3, 4, 5, 10};
+    double afterTen = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < loads; ++i) {
+            if (!LoadLevel(state, app, levels[i % 6])) return;
+            for (int f = 0; f < 30; ++f) app.Frame(1.f / 60);
+            if (!Leave(state, app)) return;
+            if (i == 9) afterTen = ResidentMegabytes();
+        }
+    }
+    state.counters["growthMB"] = ResidentMegabytes() - afterTen;
+    state.counters["peakMB"] = PeakMegabytes();
+}
+BENCHMARK(LevelReloads)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+}  // namespace ct
