@@ -2,6 +2,7 @@
 // model recipes, batching, picture coders, and frames drawn with no display and read back.
 #include <gtest/gtest.h>
 
+#include "backend/render/gl_device.h"
 #include "backend/render/render_backend.h"
 #include "platform/assets/asset_check.h"
 #include "platform/core/screen.h"
@@ -213,6 +214,30 @@ TEST_F(RenderTest, StaticBatchingMergesColoursIntoOneDrawByLayerAndKeepsThePictu
     cam.layerCullDistances.assign(32, 0);
     cam.layerCullDistances[5] = 5;
     EXPECT_EQ(Drawn(cam), 2u);
+}
+
+TEST_F(RenderTest, TheGlObjectsOfMeshesThatAreGoneAreDeletedSoonAlsoWhenFramesAreFew) {
+    MakeCamera();
+    std::string error;
+    ASSERT_TRUE(RenderSystem::Get().Capture(&error)) << error;
+    auto* device = dynamic_cast<GlDevice*>(RenderSystem::Get().device());
+    ASSERT_TRUE(device);
+    const size_t before = device->held();
+    // Three scenes' worth of meshes, made, drawn once and dropped, with a picture now and then only.
+    for (int round = 0; round < 3; ++round) {
+        std::vector<GameObject*> made;
+        for (int i = 0; i < 600; ++i) {
+            MeshRenderer& r = MakeCube({(i % 30) * 0.3f - 4.5f, (i / 30) * 0.2f - 2, 2});
+            MeshFilter& filter = *r.GetComponent<MeshFilter>();
+            filter.sharedMesh = std::make_shared<Mesh>(*filter.sharedMesh);  // a mesh of its own
+            made.push_back(&r.gameObject());
+        }
+        ASSERT_TRUE(RenderSystem::Get().Capture());
+        for (GameObject* go : made) Object::DestroyImmediate(go);
+    }
+    RenderSystem::Get().Capture();
+    RenderSystem::Get().Capture();
+    EXPECT_LT(device->held(), before + 300);
 }
 
 TEST_F(RenderTest, APointLightAddsItsShareOnlyWhereItReaches) {

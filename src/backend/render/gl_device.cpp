@@ -383,13 +383,18 @@ void GlDevice::Resize(Target& t, int width, int height) {
 void GlDevice::BeginFrame(int width, int height) {
     Resize(frame_, std::max(width, 1), std::max(height, 1));
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.get());
-    if (++framesSinceSweep_ >= 120) Sweep();
+    // Every two seconds of frames, and sooner when many new meshes or textures came in since the last
+    // sweep (a scene change, or a game that draws only now and then, with no window): the GL objects
+    // of those that are gone are deleted.
+    const size_t held = meshes_.size() + textures_.size();
+    if (++framesSinceSweep_ >= 120 || held > heldAtSweep_ + std::max<size_t>(256, heldAtSweep_ / 4)) Sweep();
 }
 
 void GlDevice::Sweep() {
     framesSinceSweep_ = 0;
     std::erase_if(meshes_, [](auto& e) { return e.second.owner.expired(); });
     std::erase_if(textures_, [](auto& e) { return e.second.owner.expired(); });
+    heldAtSweep_ = meshes_.size() + textures_.size();
 }
 
 GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {

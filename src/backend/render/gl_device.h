@@ -29,6 +29,8 @@ public:
     void Finish() override;
 
     SdlWindow& window() { return *window_; }
+    /// How many meshes and textures it holds GL objects for, those whose owners are gone included.
+    size_t held() const { return meshes_.size() + textures_.size(); }
 
 private:
     GlDevice() = default;
@@ -101,6 +103,7 @@ private:
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;
+    size_t heldAtSweep_ = 0;  ///< meshes and textures held after the last sweep
 };
 
 }  // namespace ct
