@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/canvas/canvas.h"
+#include "platform/input/controls.h"
 #include "platform/scene/game_object.h"
 
 namespace ct {
@@ -167,6 +168,20 @@ void Button::Describe(Type<Button>& type) {
     type.Field("onClick", &Button::onClick).Method("Press", &Button::Press);
 }
 
+void ButtonShortcut::OnFrame() {
+    if (buttonName.empty() || !VirtualInput::GetButtonDown(buttonName)) return;
+    auto* button = GetComponent<Button>();
+    if (!button) return;
+    if (Graphic* picture = button->targetGraphic ? button->targetGraphic.get() : GetComponent<Graphic>();
+        picture && !picture->isActiveAndEnabled())
+        return;
+    button->Press();
+}
+
+void ButtonShortcut::Describe(Type<ButtonShortcut>& type) {
+    type.Field("buttonName", &ButtonShortcut::buttonName);
+}
+
 // ---- Toggle ---------------------------------------------------------------------------------------
 
 void Toggle::OnEnable() {
@@ -283,6 +298,7 @@ void ToggleGroup::Describe(Type<ToggleGroup>& type) {
 
 CT_COMPONENT(Selectable);
 CT_COMPONENT(Button, Selectable);
+CT_COMPONENT(ButtonShortcut);
 CT_COMPONENT(Toggle, Selectable);
 CT_COMPONENT(ToggleGroup);
 
