@@ -73,6 +73,10 @@ TEST(Button, ItsKeyPressesItWhileItCanBeSeen) {
     key(true);
     key(false);
     getIn.targetGraphic->SetEnabled(true);
+    getIn.transform().SetLocalScale(vec3(0));  // hidden by a tween
+    key(true);
+    key(false);
+    getIn.transform().SetLocalScale(vec3(1));
     getIn.gameObject().SetActive(false);
     key(true);
     key(false);

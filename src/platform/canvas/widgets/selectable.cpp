@@ -1,6 +1,7 @@
 #include "platform/canvas/widgets/selectable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas/canvas.h"
 #include "platform/input/controls.h"
@@ -175,6 +176,8 @@ void ButtonShortcut::OnFrame() {
     if (Graphic* picture = button->targetGraphic ? button->targetGraphic.get() : GetComponent<Graphic>();
         picture && !picture->isActiveAndEnabled())
         return;
+    const vec3 scale = transform().lossyScale();  // a tween may have scaled it away
+    if (std::min(std::abs(scale.x), std::abs(scale.y)) < 0.1f) return;
     button->Press();
 }
 

@@ -83,7 +83,7 @@ public:
 };
 
 /// A key for an on-screen button: presses the `Button` on its object when a named virtual button
-/// goes down, while that button can be seen (active, with its picture drawn).
+/// goes down, while that button can be seen (active, with its picture drawn, not scaled away).
 class ButtonShortcut : public Component {
 public:
     std::string buttonName;  ///< a virtual button of the input layer
