@@ -35,11 +35,11 @@ TEST_F(DataFile, HoldsExactlyTheItemsOfTheKeyTableInOrder) {
     for (const auto& [key, item] : table().items())
         if (!key.starts_with("_qdxSchema_")) inFile.emplace_back(key, item.value("_qdxSchema", ""));
     for (const auto& entry : QDXItemKeys::All()) inTable.emplace_back(entry.key, std::string(entry.schema));
-    EXPECT_EQ(inFile.size(), 877u);
+    EXPECT_EQ(inFile.size(), 922u);
     EXPECT_EQ(inFile, inTable);
 
     const std::map<std::string, size_t> counts{{"UserData", 1},      {"LevelData", 40},    {"Character", 7},
-                                               {"Guns", 10},         {"Car", 10},          {"Item", 105},
+                                               {"Guns", 10},         {"Car", 10},          {"Item", 150},
                                                {"LevelUpdate", 255}, {"TalkInfoData", 449}};
     for (const auto& [schema, count] : counts) {
         SCOPED_TRACE(schema);
@@ -157,8 +157,16 @@ TEST_F(DataFile, ContentSuitsTheLevelsAndGarages) {
         checkProduct(hero->fullUpdateKey, hero->fullUpdateNeedMoney, false);
         EXPECT_EQ(hero->fillhpkey, "crosstown.refill.health");
     }
+    // Each vehicle has paints and wheels of its own: buying one for a car unlocks it there alone.
+    std::map<std::string, std::string> ownerOfItem;
     for (const auto& car : All<QDXCarData>()) {
         SCOPED_TRACE(car->Key());
+        for (const auto* list : {&car->paint_list, &car->wheel_list})
+            for (const auto& item : list->items) {
+                ASSERT_NE(item, nullptr);
+                const auto [at, fresh] = ownerOfItem.emplace(item->Key(), car->Key());
+                EXPECT_TRUE(fresh) << item->Key() << " also belongs to " << at->second;
+            }
         EXPECT_EQ(car->paint_list.size(), 5u);
         EXPECT_EQ(car->wheel_list.size(), 10u);
         EXPECT_EQ(QDXDataExtensions::GetElementIndex(car->paint_list.items, car->nowpaint.get()), 0);

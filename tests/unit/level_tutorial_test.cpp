@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "career/tutorial/level_tutorials.h"
+#include "foundation/data/data_hub.h"
 #include "foundation/time/time_manager.h"
 #include "platform/input/touch_controls.h"
 #include "platform/storage/prefs.h"
@@ -33,6 +34,33 @@ TEST(LevelTutorialTest, TheStepAfterAWinIsShownOnceWhileTheGameIsPaused) {
     manager.Do();
     EXPECT_FALSE(step.activeSelf());
     EXPECT_EQ(Prefs::GetInt("NowTutorial", 1), 5);
+}
+
+TEST(LevelTutorialTest, OnlyTheStepOfTheLevelJustWonShows) {
+    // All levels share the level scene, so the steps of levels 1 to 3 stand side by side.
+    TestApp t;
+    std::vector<GameObject*> steps;
+    for (int level = 1; level <= 3; ++level) {
+        auto& step = GameObject::Create("Step" + std::to_string(level));
+        step.SetActive(false);
+        auto& manager =
+            GameObject::Create("Tutorial" + std::to_string(level)).AddComponent<InGameTutorialManager>();
+        manager.level = level;
+        manager.target = step;
+        steps.push_back(&step);
+    }
+    Main::Sington().GetUserData()->nowlevel = 2;
+    Prefs::SetInt("NowTutorial", 2);
+    t.Frame();
+    TimeManager::SetScale(0);
+    NotificationCenter::DefaultCenter().PostNotification(nullptr, "WinOver");
+    t.Run(0.6);
+    EXPECT_FALSE(steps[0]->activeSelf()) << "level 1's step waits for a win of level 1";
+    EXPECT_TRUE(steps[1]->activeSelf());
+    EXPECT_FALSE(steps[2]->activeSelf());
+    EXPECT_EQ(Prefs::GetInt("Tutorial_Level1", 0), 0);
+    EXPECT_EQ(Prefs::GetInt("Tutorial_Level2", 0), 1);
+    EXPECT_EQ(Prefs::GetInt("NowTutorial", 1), 3);
 }
 
 TEST(LevelTutorialTest, TheJoystickHintEndsAfterAboutASecondOfFullDeflection) {

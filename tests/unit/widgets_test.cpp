@@ -53,6 +53,36 @@ TEST(Button, ATapClicksAndADragThatLeavesDoesNot) {
     EXPECT_EQ(ok.currentSelectionState(), Selectable::SelectionState::Disabled);
 }
 
+TEST(Button, ItsKeyPressesItWhileItCanBeSeen) {
+    ButtonFixture ui;
+    Button& getIn = ui.Make("GetIn", vec2(0));
+    getIn.gameObject().AddComponent<ButtonShortcut>().buttonName = "GetInOut";  // the X key
+    auto key = [&](bool down) {
+        Application::Current().Get<InputEvents>().keys.push_back({"X", down});
+        ui.t.Frame();
+    };
+    key(true);
+    key(false);
+    EXPECT_EQ(ui.clicks, std::vector<std::string>{"GetIn"});
+    key(true);  // held: one press only
+    ui.t.Frame();
+    key(false);
+    EXPECT_EQ(ui.clicks.size(), 2u);
+
+    getIn.targetGraphic->SetEnabled(false);  // its picture switched off: not there for the player
+    key(true);
+    key(false);
+    getIn.targetGraphic->SetEnabled(true);
+    getIn.transform().SetLocalScale(vec3(0));  // hidden by a tween
+    key(true);
+    key(false);
+    getIn.transform().SetLocalScale(vec3(1));
+    getIn.gameObject().SetActive(false);
+    key(true);
+    key(false);
+    EXPECT_EQ(ui.clicks.size(), 2u);
+}
+
 TEST(Button, SeveralFingersAtOnce) {
     ButtonFixture ui;
     Button& left = ui.Make("Left", {-200, 0});

@@ -2,15 +2,18 @@
 // (the mission steps that are switched on, their people, pick-ups, zones and bays) and where the
 // hero and his vehicle are; it plays through the same keys and on-screen buttons a player uses:
 // W A S D to walk, drive and fly forward, Shift to run, Ctrl to punch and fire, Q to draw a gun,
-// G to put it away, Space and F to climb and descend, Q and E to turn the helicopter, Space as the
-// hand brake, the enter and leave buttons of the HUD, and a tap to read on through a dialogue.
+// G to put it away, the mouse to bring the crosshair onto the one it shoots at, Space and F to
+// climb and descend, Q and E to turn the helicopter, Space as the hand brake, the enter and leave
+// buttons of the HUD, and a tap (a click, once the mouse is in use) to read on through a dialogue.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include <fmt/format.h>
 
+#include "openworld/camera/smooth_follow.h"
 #include "openworld/hud/ui_center.h"
 #include "openworld/level/qerv_game_rule.h"
 #include "openworld/mission/event_trigger.h"
@@ -25,6 +28,7 @@
 #include "platform/core/screen.h"
 #include "platform/input/input_events.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/components/camera.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
 #include "platform/tree/behavior_tree.h"
@@ -60,11 +64,21 @@ public:
         Events().keys.push_back({key, false});
         held_.erase(key);
     }
-    /// A finger on a point of the screen for one frame.
+    /// A finger on a point of the screen for one frame; a click once the mouse is in use, since a
+    /// finger stands in for the mouse's button only where there is no mouse.
     static void Tap(PlaytestDriver& d, vec2 at) {
-        Events().pointers.push_back({0, false, PointerEvent::Phase::Down, at});
+        const bool mouse = Events().mouseInside;
+        if (mouse) Events().mousePosition = at;
+        Events().pointers.push_back({0, mouse, PointerEvent::Phase::Down, at});
         d.Frame();
-        Events().pointers.push_back({0, false, PointerEvent::Phase::Up, at});
+        Events().pointers.push_back({0, mouse, PointerEvent::Phase::Up, at});
+    }
+    /// Moves the mouse by so many pixels this frame (the hand on the desk, not a jump to a point).
+    static void MoveMouse(vec2 by) {
+        InputEvents& e = Events();
+        if (!e.mouseInside) e.mousePosition = {Screen::width() * 0.5f, Screen::height() * 0.5f};
+        e.mouseInside = true;
+        e.mousePosition += by;
     }
     /// Taps an on-screen button where it is drawn; false when it cannot be seen.
     static bool TapButton(PlaytestDriver& d, GameObject* button) {
@@ -207,10 +221,14 @@ private:
         }
         if (rule.ispause || !rule.player) return;
         const Goal goal = NextGoal(rule, lastPerson_.get());
-        Report(goal);
+        if (goal.kind != Goal::Kind::None) lastAt_ = goal.at, haveLastAt_ = true;
+        Report(goal, rule.time);
         const bool inHelicopter = rule.inCar && rule.car && rule.car->GetComponent<Helicopter>();
         switch (goal.kind) {
             case Goal::Kind::None:
+                // Waiting for the next step (a body to be cleared away, a call): a player who
+                // knows the way goes on to where the last goal was meanwhile.
+                if (!rule.inCar && haveLastAt_) return Walk(rule, lastAt_, 2.5f);
                 hands_.Release();
                 return;
             case Goal::Kind::Fight:
@@ -230,7 +248,7 @@ private:
     }
 
     /// Says what it goes for whenever that changes, so a failed run shows how far it got.
-    void Report(const Goal& goal) {
+    void Report(const Goal& goal, float timeLeft) {
         static constexpr const char* kinds[] = {"nothing", "fight",  "walk to", "drive to",
                                                 "park at", "fly to", "land at"};
         std::string what = kinds[static_cast<int>(goal.kind)];
@@ -240,7 +258,7 @@ private:
         lastKind_ = goal.kind;
         lastPerson_ = goal.person;
         lastGoal_ = what;
-        std::printf("autoplay: %s\n", what.c_str());
+        std::printf("autoplay: %s, %.1f s left\n", what.c_str(), timeLeft);
     }
 
     // ---- On foot -----------------------------------------------------------------------------------
@@ -297,7 +315,15 @@ private:
             if (std::abs(bearing) < 25 && ++punchFrames_ % 20 == 0) hands_.Press(d_, "Left Ctrl");
             return;
         }
-        if (distance > 2.2f) return Walk(rule, goal.at, 2.2f);
+        // Shot from where the person can be seen; from close by when shots from afar do no harm.
+        if (&person != shotAt_.get()) {
+            shotAt_ = &person;
+            shootingFrames_ = 0;
+            closeIn_ = false;
+            shotHealth_ = Health(person);
+        }
+        const float range = closeIn_ ? 2.2f : 25.f;
+        if (distance > range) return Walk(rule, goal.at, range - 1);
         GameObject* gun = HeldGun(hero);
         if (!gun) {
             if (std::abs(bearing) > 4) return TurnOnFoot(bearing);
@@ -316,7 +342,41 @@ private:
             hands_.Press(d_, "R");
             return;
         }
+        // The crosshair onto his chest with the mouse, then fire while it stays there.
+        const vec3 chest = person.transform().position() + vec3(0, 1.1f, 0);
+        const std::optional<vec2> off = CrosshairOffset(rule, chest);
+        if (!off) return hands_.Release();
+        const float onHim = std::max(0.18f / std::max(distance, 1.f), 0.004f);  // radians of his half width
+        const bool aimed = std::abs(off->x) < onHim && std::abs(off->y) < onHim * 2;
+        // Half of the error each frame: 1 pixel of mouse turns the aim by `kDegreesPerPixel`.
+        Hands::MoveMouse(*off * (0.5f * kDegrees / kDegreesPerPixel));
+        if (!aimed) return hands_.Hold({});
         hands_.Hold({"Left Ctrl"});
+        if (++shootingFrames_ % 180 == 0) {
+            const float now = Health(person);
+            if (now >= shotHealth_) closeIn_ = true;  // three seconds of fire did nothing: go closer
+            shotHealth_ = now;
+        }
+    }
+
+    /// The angles (radians, x to the right and y up) from the crosshair to a point, as the camera
+    /// sees them.
+    static std::optional<vec2> CrosshairOffset(QervGameRule& rule, vec3 point) {
+        Camera* camera = Camera::main();
+        Transform* aim = rule.qervCamera ? rule.qervCamera->lookTarget.get() : nullptr;
+        if (!camera || !aim) return std::nullopt;
+        const Transform& eye = camera->transform();
+        auto angles = [&](vec3 p) {
+            const vec3 local = eye.InverseTransformDirection(glm::normalize(p - eye.position()));
+            return vec2(std::atan2(local.x, local.z),
+                        std::atan2(local.y, glm::length(vec2(local.x, local.z))));
+        };
+        return angles(point) - angles(aim->position());
+    }
+
+    static float Health(const GameObject& person) {
+        auto* hp = TreeValue<SharedFloat>(person, "生命值");
+        return hp ? hp->Value() : 0;
     }
 
     void TurnOnFoot(float bearing) {
@@ -450,8 +510,19 @@ private:
         hands_.Hold(keys);
     }
 
+    // The hero's mouse look: 0.1 of the axis per pixel, 240 degrees a second per unit of it, over
+    // one frame of 1/60 s.
+    static constexpr float kDegreesPerPixel = 0.1f * 240 / 60;
+    static constexpr float kDegrees = 57.2958f;  // per radian
+
     PlaytestDriver& d_;
     Hands hands_;
+    vec3 lastAt_{0};
+    bool haveLastAt_ = false;
+    Ref<GameObject> shotAt_;
+    float shotHealth_ = 0;
+    int shootingFrames_ = 0;
+    bool closeIn_ = false;
     Goal::Kind lastKind_ = Goal::Kind::None;
     Ref<GameObject> lastPerson_;
     std::string lastGoal_ = "none";

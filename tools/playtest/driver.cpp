@@ -1,5 +1,6 @@
 #include "tools/playtest/driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -175,6 +176,14 @@ Result PlaytestDriver::Evaluate(const std::string& expr, std::string& out) {
         if (kind == "active") {
             GameObject* go = FindObject(arg);
             out = ToText(go && go->activeInHierarchy());
+            return std::nullopt;
+        }
+        if (kind == "shown") {
+            // Active and not scaled away: a panel hidden by a scale tween stays active.
+            GameObject* go = FindObject(arg);
+            const vec3 scale = go ? go->transform().lossyScale() : vec3(0);
+            out = ToText(go && go->activeInHierarchy() &&
+                         std::min({std::abs(scale.x), std::abs(scale.y)}) > 0.1f);
             return std::nullopt;
         }
         if (kind == "text") {

@@ -1,5 +1,6 @@
 #include "career/tutorial/level_tutorials.h"
 
+#include "foundation/data/data_hub.h"
 #include "openworld/hud/ui_center.h"
 #include "openworld/level/qerv_game_rule.h"
 #include "platform/canvas/widgets/selectable.h"
@@ -13,6 +14,10 @@ namespace ct {
 void InGameTutorialManager::OnStart() { NotificationCenter::DefaultCenter().AddObserver(*this, "WinOver"); }
 
 void InGameTutorialManager::WinOver(const Notification&) {
+    // Every level is played in the one level scene, so each level's step stands there beside the
+    // others: only the step of the level just won may show, else winning level 2 before the hint
+    // of level 1 was seen would show that hint and move the saved step back to 2.
+    if (Main::Sington().GetUserData()->nowlevel != level) return;
     Ref<InGameTutorialManager> self(*this);
     Tweens::DelayedCall(delay, [self] {
         if (auto* s = self.get()) s->Do();

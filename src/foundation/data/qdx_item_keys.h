@@ -22,11 +22,11 @@ public:
     static constexpr int kHeroes = 7;
     static constexpr int kGuns = 10;
     static constexpr std::array<int, 10> kVehicles = {1, 2, 3, 4, 6, 7, 8, 9, 10, 11};
-    static constexpr int kItemFamilies = 7;  ///< paint and wheel families "car1" … "car7"
-    static constexpr int kPaints = 5;        ///< per family
-    static constexpr int kWheels = 10;       ///< per family
-    static constexpr int kSteps = 5;         ///< upgrade steps per stat
-    static constexpr int kHintLevel = 1000;  ///< the level number of the hint lines
+    static constexpr int kItemFamilies = 10;  ///< paint and wheel families "car1" … "car10", one a vehicle
+    static constexpr int kPaints = 5;         ///< per family
+    static constexpr int kWheels = 10;        ///< per family
+    static constexpr int kSteps = 5;          ///< upgrade steps per stat
+    static constexpr int kHintLevel = 1000;   ///< the level number of the hint lines
     static constexpr int kHints = 9;
 
     /// The dialogue of one level: its mission texts and the number of lines of each event in turn.

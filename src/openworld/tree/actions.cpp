@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "foundation/notification/notification_center.h"
+#include "openworld/guns/aim_line.h"
 #include "openworld/guns/gun_parts.h"
 #include "openworld/ik/set_ik_position.h"
 #include "openworld/tree/shared_kinds.h"
@@ -321,6 +322,34 @@ public:
     }
 };
 CT_TASK(GetDirFromFireDate, Action);
+
+/// The unit direction of a round from the muzzle `original` through the aim point `target`: to
+/// the spot under the crosshair when the player's camera shows that aim point, else straight to
+/// the aim point, as `GetDirFromFireDate` does.
+class GetShotDirFromView : public Action {
+public:
+    Var<SharedTransform> target, shooter;
+    Var<SharedGameObject> original;
+    Var<SharedVector3> dir;
+    float range = 80;  ///< metres beyond the aim point
+    static void Describe(Type<GetShotDirFromView>& type) {
+        type.Field("target", &GetShotDirFromView::target)
+            .Field("shooter", &GetShotDirFromView::shooter)
+            .Field("original", &GetShotDirFromView::original)
+            .Field("dir", &GetShotDirFromView::dir)
+            .Field("range", &GetShotDirFromView::range);
+    }
+    TaskStatus OnUpdate() override {
+        Transform* t = target.Value().get();
+        GameObject* o = original.Value().get();
+        if (!t || !o) return kFailure;
+        const vec3 to = ShotTargetPoint(*t, shooter.Value().get(), CrosshairCamera(*t), range);
+        const vec3 d = to - o->transform().position();
+        dir = glm::length(d) > 0 ? glm::normalize(d) : vec3(0);
+        return kSuccess;
+    }
+};
+CT_TASK(GetShotDirFromView, Action);
 
 /// A ray from a transform: its world position and forward direction.
 class GetRayInfoFromTransfrom : public Action {

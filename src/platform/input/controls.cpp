@@ -49,6 +49,7 @@ Controls::Controls() {
         {"ChangeGun", {"q"}, {}},
         {"Reload", {"r"}, {}},
         {"Holster", {"g"}, {}},
+        {"GetInOut", {"x"}, {}},  // into or out of the vehicle at hand
         {"Mouse X", {}, {}, -1, K::MouseX, 0.1f},
         {"Mouse Y", {}, {}, -1, K::MouseY, 0.1f},
         {"Mouse ScrollWheel", {}, {}, -1, K::Wheel, 0.1f},

@@ -1,8 +1,10 @@
 #include "platform/canvas/widgets/selectable.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas/canvas.h"
+#include "platform/input/controls.h"
 #include "platform/scene/game_object.h"
 
 namespace ct {
@@ -167,6 +169,22 @@ void Button::Describe(Type<Button>& type) {
     type.Field("onClick", &Button::onClick).Method("Press", &Button::Press);
 }
 
+void ButtonShortcut::OnFrame() {
+    if (buttonName.empty() || !VirtualInput::GetButtonDown(buttonName)) return;
+    auto* button = GetComponent<Button>();
+    if (!button) return;
+    if (Graphic* picture = button->targetGraphic ? button->targetGraphic.get() : GetComponent<Graphic>();
+        picture && !picture->isActiveAndEnabled())
+        return;
+    const vec3 scale = transform().lossyScale();  // a tween may have scaled it away
+    if (std::min(std::abs(scale.x), std::abs(scale.y)) < 0.1f) return;
+    button->Press();
+}
+
+void ButtonShortcut::Describe(Type<ButtonShortcut>& type) {
+    type.Field("buttonName", &ButtonShortcut::buttonName);
+}
+
 // ---- Toggle ---------------------------------------------------------------------------------------
 
 void Toggle::OnEnable() {
@@ -283,6 +301,7 @@ void ToggleGroup::Describe(Type<ToggleGroup>& type) {
 
 CT_COMPONENT(Selectable);
 CT_COMPONENT(Button, Selectable);
+CT_COMPONENT(ButtonShortcut);
 CT_COMPONENT(Toggle, Selectable);
 CT_COMPONENT(ToggleGroup);
 

@@ -82,6 +82,17 @@ public:
     static void Describe(Type<Button>& type);
 };
 
+/// A key for an on-screen button: presses the `Button` on its object when a named virtual button
+/// goes down, while that button can be seen (active, with its picture drawn, not scaled away).
+class ButtonShortcut : public Component {
+public:
+    std::string buttonName;  ///< a virtual button of the input layer
+    static void Describe(Type<ButtonShortcut>& type);
+
+private:
+    void OnFrame() override;
+};
+
 class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
