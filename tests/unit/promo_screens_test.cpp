@@ -328,6 +328,26 @@ TEST(PromoPaging, DotsAreCentredOnTheirRow) {
     for (int i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(static_cast<RectTransform&>(dots.pointList[i]->transform()).anchoredPosition().x,
                         -100.f + 50.f * i);
+
+    // A list that grows from one page to two gets its second dot at the next page change.
+    PagerFixture g(t);
+    g.pager->SetMaxPage(1);
+    GameObject& row2 = UiObject("Dots2");
+    GameObject& dot2 = UiObject("Dot", &row2.transform(), {10, 10});
+    dot2.SetActive(false);
+    auto& grow = row2.AddComponent<VendarScrollListPagePoint>();
+    grow.scrollPageSelect = g.pager;
+    grow.pointPrefab = &dot2.AddComponent<Image>();
+    grow.spriteChangeState = false;
+    g.pager->pageChangeEvent.AddListener([&grow] { grow.FreshPointIndex(); });
+    t.Frame();
+    ASSERT_EQ(grow.pointList.size(), 1u);
+    g.pager->SetMaxPage(2);
+    g.pager->SetAndClampNowPageIndex(1);
+    t.Frame();
+    ASSERT_EQ(grow.pointList.size(), 2u);
+    EXPECT_TRUE(grow.pointList[1]->gameObject().activeInHierarchy());
+    EXPECT_FLOAT_EQ(static_cast<RectTransform&>(grow.pointList[1]->transform()).anchoredPosition().x, 25.f);
 }
 
 // Tabs -------------------------------------------------------------------------------------------
