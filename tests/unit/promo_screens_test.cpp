@@ -329,9 +329,9 @@ TEST(PromoPaging, DotsAreCentredOnTheirRow) {
         EXPECT_FLOAT_EQ(static_cast<RectTransform&>(dots.pointList[i]->transform()).anchoredPosition().x,
                         -100.f + 50.f * i);
 
-    // A list that grows from one page to two gets its second dot at the next page change.
+    // A row made while the pager still had five pages, then cut to one, shows a second dot again
+    // when the list grows to two pages.
     PagerFixture g(t);
-    g.pager->SetMaxPage(1);
     GameObject& row2 = UiObject("Dots2");
     GameObject& dot2 = UiObject("Dot", &row2.transform(), {10, 10});
     dot2.SetActive(false);
@@ -341,12 +341,15 @@ TEST(PromoPaging, DotsAreCentredOnTheirRow) {
     grow.spriteChangeState = false;
     g.pager->pageChangeEvent.AddListener([&grow] { grow.FreshPointIndex(); });
     t.Frame();
-    ASSERT_EQ(grow.pointList.size(), 1u);
+    g.pager->SetMaxPage(1);
+    grow.FreshPointIndex(true);
+    ASSERT_TRUE(grow.pointList[0]->gameObject().activeSelf());
+    ASSERT_FALSE(grow.pointList[1]->gameObject().activeSelf());
     g.pager->SetMaxPage(2);
     g.pager->SetAndClampNowPageIndex(1);
     t.Frame();
-    ASSERT_EQ(grow.pointList.size(), 2u);
-    EXPECT_TRUE(grow.pointList[1]->gameObject().activeInHierarchy());
+    EXPECT_TRUE(grow.pointList[1]->gameObject().activeSelf());
+    EXPECT_FALSE(grow.pointList[2]->gameObject().activeSelf());
     EXPECT_FLOAT_EQ(static_cast<RectTransform&>(grow.pointList[1]->transform()).anchoredPosition().x, 25.f);
 }
 
