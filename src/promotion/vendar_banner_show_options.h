@@ -18,7 +18,7 @@ struct EnumText<VendarBannerPosition> {
 
 struct VendarBannerShowOptions {
     VendarBannerPosition Position = VendarBannerPosition::Top;
-    VendarBannerType Size = VendarBannerType::SmartBanner;
+    VendarBannerType Size = VendarBannerType::Banner;
 
     static void Describe(Type<VendarBannerShowOptions>& type);
 };

@@ -328,6 +328,29 @@ TEST(PromoPaging, DotsAreCentredOnTheirRow) {
     for (int i = 0; i < 5; ++i)
         EXPECT_FLOAT_EQ(static_cast<RectTransform&>(dots.pointList[i]->transform()).anchoredPosition().x,
                         -100.f + 50.f * i);
+
+    // A row made while the pager still had five pages, then cut to one, shows a second dot again
+    // when the list grows to two pages.
+    PagerFixture g(t);
+    GameObject& row2 = UiObject("Dots2");
+    GameObject& dot2 = UiObject("Dot", &row2.transform(), {10, 10});
+    dot2.SetActive(false);
+    auto& grow = row2.AddComponent<VendarScrollListPagePoint>();
+    grow.scrollPageSelect = g.pager;
+    grow.pointPrefab = &dot2.AddComponent<Image>();
+    grow.spriteChangeState = false;
+    g.pager->pageChangeEvent.AddListener([&grow] { grow.FreshPointIndex(); });
+    t.Frame();
+    g.pager->SetMaxPage(1);
+    grow.FreshPointIndex(true);
+    ASSERT_TRUE(grow.pointList[0]->gameObject().activeSelf());
+    ASSERT_FALSE(grow.pointList[1]->gameObject().activeSelf());
+    g.pager->SetMaxPage(2);
+    g.pager->SetAndClampNowPageIndex(1);
+    t.Frame();
+    EXPECT_TRUE(grow.pointList[1]->gameObject().activeSelf());
+    EXPECT_FALSE(grow.pointList[2]->gameObject().activeSelf());
+    EXPECT_FLOAT_EQ(static_cast<RectTransform&>(grow.pointList[1]->transform()).anchoredPosition().x, 25.f);
 }
 
 // Tabs -------------------------------------------------------------------------------------------

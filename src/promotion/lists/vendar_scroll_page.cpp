@@ -1,5 +1,6 @@
 #include "promotion/lists/vendar_scroll_page.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -215,7 +216,13 @@ void VendarScrollListPagePoint::FreshPointIndex(bool ignorePreState) {
 
 void VendarScrollListPagePoint::CheckPointCount(bool ignorePreState) {
     const int pages = scrollPageSelect ? scrollPageSelect->maxPage() : 0;
-    if (!ignorePreState && static_cast<int>(pointList.size()) >= (pages > 1 ? pages : 0)) return;
+    // Surplus dots stay pooled but hidden, so it is the shown ones that must keep up with the pages:
+    // a list that once had more pages (the pager's first event comes before it counts its pages)
+    // would otherwise never show a second dot again.
+    const auto shown = std::count_if(pointList.begin(), pointList.end(), [](const Ref<Image>& dot) {
+        return dot && dot->gameObject().activeSelf();
+    });
+    if (!ignorePreState && static_cast<int>(shown) >= (pages > 1 ? pages : 0)) return;
     MakePoints(pointList, pointPrefab.get(), pointParent.get(), pages);
     FreshPositions();
 }
