@@ -30,20 +30,23 @@ CT_COMPONENT(ObjectReader);
 TEST(TypeDefaults, EveryRegisteredTypeGivesItsDefaultsWithoutHooksOrLeftovers) {
     TestApp game;
     World& world = game.app.world();
-    const size_t objectsBefore = world.objectCount();
     int components = 0;
     for (const TypeInfo* type : TypeInfo::All()) {
         if (type->IsAbstract()) continue;
         SCOPED_TRACE(type->name());
+        const size_t before = type->IsComponent() ? world.FindObjectsOfType(*type, true).size() : 0;
         const Json& defaults = type->Defaults();
+        // A getter may make a singleton on first use (the hub, the time owner); the prototype goes.
+        if (type->IsComponent()) {
+            EXPECT_EQ(world.FindObjectsOfType(*type, true).size(), before);
+        }
+        EXPECT_EQ(world.FindByName("Prototype", true), nullptr);
         ASSERT_TRUE(defaults.is_object());
         for (auto& f : type->fields()) EXPECT_TRUE(defaults.contains(f.name)) << f.name;
         components += type->IsComponent();
     }
     EXPECT_GT(components, 100);
-    EXPECT_EQ(world.objectCount(), objectsBefore);
     EXPECT_EQ(ObjectReader::hooksRun, 0);
-    EXPECT_EQ(world.FindByName("Prototype", true), nullptr);
     EXPECT_TRUE(world.FindObjectsOfType(TypeOf<ObjectReader>(), true).empty());
 
     const Json& d = TypeOf<ObjectReader>().Defaults();
