@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "openworld/roads/spline_mesh_makers.h"
@@ -224,6 +225,73 @@ TEST_F(EditFixture, ANewTemplateUseIsSavedAsAUse) {
     EXPECT_EQ(kids[1],
               Json::parse(R"({"template": "TRiger", "name": "Marker", "position": [0.0, 2.0, 0.0]})"));
     EXPECT_EQ(kids[2], Json::parse(R"({"name": "Plain"})"));
+}
+
+TEST_F(EditFixture, EveryComponentTypeCanBeAddedSavedAndOpenedAgain) {
+    auto file = Write("all.json", R"({"objects": []})");
+    std::vector<std::string> added;
+    {
+        EditDocument doc;
+        std::string error;
+        ASSERT_TRUE(doc.Open(file, error)) << error;
+        Editor editor(doc);
+        for (const TypeInfo* type : TypeInfo::All()) {
+            if (!type->IsComponent() || type->IsAbstract() || type->IsA(TypeOf<Transform>())) continue;
+            const std::string name = "With" + type->name();
+            ASSERT_TRUE(editor.Run("object " + name));
+            ASSERT_TRUE(editor.Run("add " + name + " " + type->name())) << type->name();
+            added.push_back(type->name());
+        }
+        ASSERT_TRUE(editor.Run("save"));
+    }
+    EditDocument again;
+    std::string error;
+    ASSERT_TRUE(again.Open(file, error)) << error;
+    // A reset may rename its object (a singleton takes its type's name), so look by type.
+    std::set<std::string> found;
+    for (GameObject* root : again.Roots())
+        for (auto& c : root->components()) found.insert(c->type().name());
+    for (const std::string& type : added) EXPECT_TRUE(found.count(type)) << type;
+}
+
+// A batching root over a template use, a plain child and an inactive branch with another use.
+const char* kBatch = R"({
+  "objects": [
+    {"name": "Block", "components": [{"type": "BatchScene"}],
+     "children": [
+       {"name": "Point", "template": "TRiger", "position": [1, 0, 2]},
+       {"name": "Plain", "position": [0, 1, 0]},
+       {"name": "Off", "active": false, "children": [{"name": "Kept", "template": "TRiger"}]}]}
+  ]
+}
+)";
+
+TEST_F(EditFixture, BatchSceneClearTurnsTheUsesBelowItIntoPlainObjects) {
+    auto file = Write("batch.json", kBatch);
+    Json templateObject;
+    {
+        EditDocument doc;
+        std::string error;
+        ASSERT_TRUE(doc.Open(file, error)) << error;
+        templateObject = Prefab::Save(*doc.Find("Block/Point"), true);
+        Editor editor(doc);
+        ASSERT_TRUE(editor.Run("run Block clear"));
+        ASSERT_TRUE(editor.Run("save"));
+    }
+    const Json kids = Json::parse(Read(file))["objects"][0]["children"];
+    ASSERT_EQ(kids.size(), 3u);
+    EXPECT_FALSE(kids[0].contains("template"));
+    EXPECT_EQ(kids[0]["name"], "Point");
+    ASSERT_TRUE(kids[0].contains("components"));
+    EXPECT_EQ(kids[0]["components"], templateObject["components"]);
+    EXPECT_EQ(kids[1], Json::parse(R"({"name": "Plain", "position": [0, 1, 0]})"));
+    EXPECT_EQ(kids[2]["children"][0]["template"], "TRiger");  // an inactive branch is left alone
+
+    // The plain copy builds as the use did.
+    EditDocument reopened;
+    std::string error;
+    ASSERT_TRUE(reopened.Open(file, error)) << error;
+    EXPECT_TRUE(reopened.Find("Block/Point")->GetComponent<QervTriger>());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "openworld/roads/spline_tools.h"
 #include "openworld/traffic/path_deal.h"
 #include "openworld/tree/creat_bt_code.h"
+#include "platform/canvas/text.h"
 #include "platform/physics/collider.h"
 #include "platform/render/components/mesh_renderer.h"
 #include "platform/scene/prefab.h"
@@ -304,6 +305,39 @@ TEST_F(ToolsFixture, CountConditionsKeepAllWithBothFlagsAndDropNeighboursTogethe
     condition.requireMultiSubMesh = false;
     condition.CullResultWithResearch();  // the two neighbours with many sub-meshes both go
     EXPECT_EQ(selector.results.size(), 1u);
+}
+
+TEST_F(ToolsFixture, TheTextConditionGoesByFontThenByStyle) {
+    GameObject& root = GameObject::Create("Root");
+    for (FontStyle style : {FontStyle::Bold, FontStyle::Normal, FontStyle::Bold})
+        GameObject::Create("T", &root.transform()).AddComponent<Text>().fontStyle = style;
+    auto& selector = root.AddComponent<GameObjectSelector>();
+    Hooks::Reset(selector);
+    auto& condition = root.AddComponent<SelectorTextCondition>();
+    Hooks::Reset(condition);
+    EXPECT_EQ(selector.targetTypeName, "Text");
+    struct Case {
+        std::vector<std::string> except, expect;
+        size_t left;
+    };
+    for (const Case& c : {Case{{"Roboto-Bold"}, {}, 1}, Case{{}, {"Roboto-Bold"}, 2},
+                          Case{{}, {"Roboto-Regular", "Roboto-Bold"}, 3}, Case{{}, {"Serif"}, 0},
+                          Case{{"Roboto-Regular"}, {"Roboto-Regular"}, 0}}) {
+        condition.exceptFonts = c.except;
+        condition.expectFonts = c.expect;
+        condition.CullResultWithResearch();
+        EXPECT_EQ(selector.results.size(), c.left)
+            << ::testing::PrintToString(c.except) << " " << ::testing::PrintToString(c.expect);
+    }
+    // Fonts and styles narrow one after the other.
+    condition.exceptFonts = {};
+    condition.expectFonts = {"Roboto-Bold"};
+    condition.exceptFontsStyle = {FontStyle::Normal};
+    condition.CullResultWithResearch();
+    EXPECT_EQ(selector.results.size(), 2u);
+    condition.expectFontsStyle = {FontStyle::Normal};
+    condition.CullResult();
+    EXPECT_TRUE(selector.results.empty());
 }
 
 TEST_F(ToolsFixture, MaterialReplaceRunsThePairsInOrder) {

@@ -3,10 +3,12 @@
 #include <fstream>
 
 #include "platform/audio/audio_source.h"
+#include "platform/canvas/text.h"
 #include "platform/scene/game_object.h"
 #include "promo_fixture.h"
 #include "promotion/manager/vendar_system_managers.h"
 #include "promotion/server/server_connector.h"
+#include "promotion/testpanels/promotion_test_panels.h"
 #include "promotion/video/vendar_video_player.h"
 
 namespace ct {
@@ -48,9 +50,29 @@ TEST_F(PromoMediaTest, AClipPlaysIntoATextureWithItsSound) {
     NetGame game(cache_.path);
     Clip clip(ServerClip());
     Player p(clip.file);
+    EXPECT_EQ(p.video.frame(), -1);
     p.video.Play();
     game.Run(0.5);
     ASSERT_TRUE(p.video.isPlaying()) << p.video.error();
+    // The frame count as the file gives it; the shown frame follows the clock.
+    EXPECT_EQ(p.video.width(), 160);
+    EXPECT_EQ(p.video.height(), 96);
+    const int64_t frames = p.video.frameCount();
+    EXPECT_GT(frames, 10);
+    EXPECT_NEAR(double(p.video.frame()), double(frames) * p.video.time() / 2.0, 2.0);
+
+    // The media test panel shows the size and the frame among the frames.
+    auto& panelObject = GameObject::Create("panel");
+    auto& state = panelObject.AddComponent<Text>();
+    auto& panel = panelObject.AddComponent<MedaiPlayerTestDemo>();
+    panel.scrMedia = &p.video;
+    panel.stateInfoText = &state;
+    game.Run(0.05);
+    EXPECT_NE(state.text.find(" ->Szie :(160 , 96)"), std::string::npos) << state.text;
+    EXPECT_NE(state.text.find(" ->Duration :(" + std::to_string(p.video.frame()) + " / " +
+                              std::to_string(frames) + ")"),
+              std::string::npos)
+        << state.text;
     auto frame = p.video.texture();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->width(), 160);

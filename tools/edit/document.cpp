@@ -118,8 +118,30 @@ std::string FormatJson(const Json& value) {
 
 // ---- Opening --------------------------------------------------------------------------------------
 
+EditDocument::~EditDocument() {
+    Application* app = Application::TryCurrent();
+    if (auto* links = app ? app->Find<TemplateLinks>() : nullptr; links && links->owner == this) {
+        links->unlink = nullptr;
+        links->owner = nullptr;
+    }
+}
+
+bool EditDocument::Unlink(const GameObject& object) {
+    auto it = origins_.find(Key(object.handle()));
+    if (it == origins_.end() || it->second.kind == Kind::Plain) return false;
+    // The whole use goes at once: the template must not give again what is now written out in full.
+    const Handle use = it->second.kind == Kind::UseRoot ? object.handle() : it->second.use;
+    std::erase_if(origins_, [&](const auto& entry) {
+        return entry.first == Key(use) || (entry.second.kind == Kind::Inside && entry.second.use == use);
+    });
+    return true;
+}
+
 bool EditDocument::Open(const std::filesystem::path& file, std::string& error) {
     file_ = file;
+    TemplateLinks& links = Application::Current().Get<TemplateLinks>();
+    links.unlink = [this](GameObject& object) { return Unlink(object); };
+    links.owner = this;
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read " + file.string();

@@ -21,6 +21,11 @@ class Scene;
 
 class EditDocument {
 public:
+    EditDocument() = default;
+    EditDocument(const EditDocument&) = delete;
+    EditDocument& operator=(const EditDocument&) = delete;
+    ~EditDocument();
+
     /// Opens and builds the file. False with `error` set when it cannot be read or built.
     bool Open(const std::filesystem::path& file, std::string& error);
 
@@ -49,6 +54,9 @@ public:
     /// Adds a use of a template under `parent` (none: a scene root), kept as a use when saved.
     GameObject* AddUse(const std::string& templatePath, GameObject* parent, const std::string& name,
                        std::string& error);
+    /// Turns the template use that `object` belongs to into plain objects, saved in full from now on.
+    /// False when it came with no use.
+    bool Unlink(const GameObject& object);
 
 private:
     enum class Kind { Plain, UseRoot, Inside };

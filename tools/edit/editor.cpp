@@ -186,7 +186,8 @@ bool Editor::NewObject(const Args& a) {
     }
     const std::string name = slash == std::string::npos ? a[0] : a[0].substr(slash + 1);
     if (name.empty()) return Fail("an object needs a name");
-    GameObject::Create(name, parent ? &parent->transform() : nullptr);
+    // Left inactive as the file's own objects are: no creation or enable hook runs in the editor.
+    Application::Current().world().NewObject(name, doc_.scene(), parent ? &parent->transform() : nullptr);
     return true;
 }
 
@@ -206,7 +207,9 @@ bool Editor::Add(const Args& a) {
     if (!type || !type->IsComponent()) return Fail("no component type \"" + a[1] + "\"");
     if (type->IsAbstract()) return Fail(a[1] + " cannot be added by itself");
     Component& c = go->AddComponent(*type);
+    const Handle added = c.handle();
     bool ok = Application::Current().world().Guard(c, "reset", [&] { Hooks::Reset(c); });
+    if (!Resolve(added)) return Fail("the reset of " + a[1] + " took the component away again");
     return ok || Fail("the reset of " + a[1] + " failed");
 }
 

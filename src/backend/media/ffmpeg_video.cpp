@@ -1,5 +1,7 @@
 #include "backend/media/ffmpeg_video.h"
 
+#include <cmath>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -158,6 +160,16 @@ public:
 
     int width() const override { return width_; }
     int height() const override { return height_; }
+    int64_t frameCount() const override {
+        const AVStream* s = format_->streams[stream_];
+        if (s->nb_frames > 0) return s->nb_frames;
+        const double rate = av_q2d(s->avg_frame_rate);
+        if (s->duration != AV_NOPTS_VALUE && rate > 0)
+            return std::llround(s->duration * av_q2d(s->time_base) * rate);
+        if (format_->duration != AV_NOPTS_VALUE && rate > 0)
+            return std::llround(format_->duration / double(AV_TIME_BASE) * rate);
+        return 0;
+    }
     ClipRef sound() const override { return sound_; }
 
     bool Rewind() override {

@@ -78,7 +78,7 @@ private:
 }  // namespace
 
 std::unique_ptr<FontFace> OpenFreeTypeFace(FontStyle style, const std::filesystem::path& folder) {
-    const char* file = style == FontStyle::Bold ? "Roboto-Bold.ttf" : "Roboto-Regular.ttf";
+    const std::string file = std::string(FontName(style)) + ".ttf";
     std::vector<std::filesystem::path> places;
     if (!folder.empty()) places.push_back(folder);
     for (const char* f : kFolders) places.emplace_back(f);

@@ -15,6 +15,11 @@ namespace ct {
 
 enum class FontStyle { Normal, Bold };
 
+/// The font a weight is drawn with, by the name of its file (without the extension).
+inline const char* FontName(FontStyle style) {
+    return style == FontStyle::Bold ? "Roboto-Bold" : "Roboto-Regular";
+}
+
 struct FontMetrics {
     float ascender = 0;    ///< pixels above the baseline
     float descender = 0;   ///< pixels below it, negative

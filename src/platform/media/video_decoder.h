@@ -2,6 +2,7 @@
 // A video file opened for playing: its frames one after another as pictures, and its whole sound as a
 // clip. The backend opens files (it fills `MediaCodecs` when the game starts); a file that cannot be
 // decoded is an error and no decoder.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -17,6 +18,8 @@ public:
     virtual ~VideoDecoder() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    /// Frames in the video as its file tells them (or as its length and rate give them); 0 unknown.
+    virtual int64_t frameCount() const { return 0; }
     /// Decodes the next frame into `into` (resized to the video's size, rows from the bottom up);
     /// false at the end or on a damaged frame that ends the stream, with `seconds` unchanged.
     virtual bool NextFrame(Texture& into, double& seconds) = 0;

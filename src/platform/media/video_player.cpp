@@ -47,6 +47,7 @@ bool VideoPlayer::Open() {
     next_.reset();
     nextSeconds_ = -1;
     clock_ = 0;
+    shownFrame_ = decodedFrame_ = -1;
     openedUrl_ = url;
     error_.clear();
     if (url.empty()) {
@@ -91,6 +92,7 @@ void VideoPlayer::Stop() {
     frame_.reset();
     next_.reset();
     clock_ = 0;
+    shownFrame_ = decodedFrame_ = -1;
 }
 
 void VideoPlayer::StartSound() {
@@ -132,7 +134,9 @@ void VideoPlayer::OnFrame() {
         if (!next_) {
             next_ = std::make_shared<Texture>(1, 1);
             next_->name = "video frame";
-            if (!decoder_->NextFrame(*next_, nextSeconds_)) {
+            if (decoder_->NextFrame(*next_, nextSeconds_)) {
+                ++decodedFrame_;
+            } else {
                 next_.reset();
                 if (!isLooping) {
                     playing_ = false;
@@ -143,6 +147,7 @@ void VideoPlayer::OnFrame() {
                     return;
                 }
                 clock_ = 0;
+                decodedFrame_ = -1;
                 if (AudioSource* a = GetTargetAudioSource(0); a && a->clip == decoder_->sound())
                     a->SetTime(0);
                 continue;
@@ -150,6 +155,7 @@ void VideoPlayer::OnFrame() {
         }
         if (nextSeconds_ > clock_ && frame_) return;
         frame_ = std::move(next_);
+        shownFrame_ = decodedFrame_;
         frame_->Apply();
     }
 }

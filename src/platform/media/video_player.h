@@ -33,6 +33,13 @@ public:
     std::shared_ptr<Texture> texture() const { return frame_; }
     /// Seconds into the clip.
     double time() const { return clock_; }
+    /// Index of the frame shown, from 0 at the clip's start; -1 before the first.
+    int64_t frame() const { return frame_ ? shownFrame_ : -1; }
+    /// Frames in the clip; 0 without one, or when its file does not tell.
+    int64_t frameCount() const { return decoder_ ? decoder_->frameCount() : 0; }
+    /// The clip's picture size in pixels; 0 without one.
+    int width() const { return decoder_ ? decoder_->width() : 0; }
+    int height() const { return decoder_ ? decoder_->height() : 0; }
     uint16_t controlledAudioTrackCount() const { return static_cast<uint16_t>(targetAudioSources.size()); }
     AudioSource* GetTargetAudioSource(uint16_t track) const;
     void SetTargetAudioSource(uint16_t track, AudioSource* source);
@@ -58,6 +65,8 @@ private:
     std::shared_ptr<Texture> next_;  ///< decoded ahead, shown when its time comes
     double nextSeconds_ = -1;
     double clock_ = 0;
+    int64_t shownFrame_ = -1;
+    int64_t decodedFrame_ = -1;  ///< index of next_
     bool playing_ = false;
     std::string error_;
 };

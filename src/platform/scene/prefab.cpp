@@ -370,6 +370,22 @@ GameObject& Instantiate(const GameObject& original, vec3 position, quat rotation
     return Clone(original, parent, &position, &rotation);
 }
 
+int TemplateLinks::Clear(GameObject& object) {
+    auto* links = Application::Current().Find<TemplateLinks>();
+    if (!links || !links->unlink) return 0;
+    int count = 0;
+    std::vector<Handle> todo = {object.handle()};
+    while (!todo.empty()) {
+        auto* go = static_cast<GameObject*>(Resolve(todo.back()));
+        todo.pop_back();
+        if (!go) continue;
+        count += links->unlink(*go);
+        for (Transform* child : go->transform().children())
+            if (child->gameObject().activeSelf()) todo.push_back(child->gameObject().handle());
+    }
+    return count;
+}
+
 bool TemplateExists(std::string_view templatePath) {
     return Application::Current().assets().FindResource(templatePath).has_value();
 }

@@ -21,7 +21,9 @@
 #include <string_view>
 #include <vector>
 
+#include <functional>
 #include "platform/core/math.h"
+
 #include "platform/scene/codec.h"
 
 namespace ct {
@@ -55,6 +57,19 @@ GameObject& Instantiate(const GameObject& original, vec3 position, quat rotation
                         Transform* parent = nullptr);
 /// Whether a template exists at that resource path.
 bool TemplateExists(std::string_view templatePath);
+
+/// An editor keeps the objects that came with a template use linked to that use, and saves them as
+/// the use with its overrides. The editor that has a file open sets `unlink`; in the game no such link
+/// is kept and it stays empty.
+struct TemplateLinks {
+    /// Makes the use that `object` belongs to (as its root or from inside it) plain objects, saved in
+    /// full from then on. True when there was such a use.
+    std::function<bool(GameObject&)> unlink;
+    const void* owner = nullptr;  ///< who set `unlink`, so that only it takes it away
+
+    /// Unlinks the uses found on `object` and its active descendants; how many there were.
+    static int Clear(GameObject& object);
+};
 
 /// A template named in scene data: a resource path.
 struct TemplateRef {

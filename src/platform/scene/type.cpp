@@ -4,8 +4,10 @@
 #include <map>
 #include <stdexcept>
 
+#include "platform/core/application.h"
 #include "platform/core/text.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/world.h"
 
 namespace ct {
 
@@ -134,14 +136,20 @@ const MethodInfo* TypeInfo::FindMethod(std::string_view name) const {
 
 const Json& TypeInfo::Defaults() const {
     if (!hasDefaults_) {
-        hasDefaults_ = true;
-        defaults_json_ = Json::object();
-        if (create_) {
+        Json defaults = Json::object();
+        WriteContext ctx;
+        auto readAll = [&](void* p) {
+            for (auto& f : fields()) defaults[f.name] = f.write(p, ctx);
+        };
+        if (create_ && IsComponent()) {
+            // Some getters read the component's object or transform: give it one, inactive.
+            Application::Current().world().WithPrototype(*this, [&](Component& c) { readAll(cast_(&c)); });
+        } else if (create_) {
             std::unique_ptr<Object> proto(create_());
-            WriteContext ctx;
-            void* p = cast_(proto.get());
-            for (auto& f : fields()) defaults_json_[f.name] = f.write(p, ctx);
+            readAll(cast_(proto.get()));
         }
+        defaults_json_ = std::move(defaults);
+        hasDefaults_ = true;
     }
     return defaults_json_;
 }

@@ -73,6 +73,26 @@ GameObject& World::NewObject(std::string name, Scene& scene, Transform* parent) 
     return go;
 }
 
+void World::WithPrototype(const TypeInfo& type, const std::function<void(Component&)>& read) {
+    Scene scratch;  // in no scene list: no search, load or scene walk reaches what it holds
+    scratch.name_ = "Prototype";
+    GameObject& go = NewObject("Prototype", scratch, nullptr);
+    go.activeSelf_ = false;  // creation waits for an activation that never comes
+    struct Cleanup {
+        World& world;
+        Handle object;
+        ~Cleanup() {
+            if (Object* o = world.Resolve(object)) world.DestroyNow(static_cast<GameObject&>(*o));
+        }
+    } cleanup{*this, go.handle()};
+    if (&type == &TypeOf<Transform>())
+        read(*go.transform_);
+    else if (type.IsA(TypeOf<Transform>()))
+        read(ReplaceTransform(go, type));
+    else
+        read(NewComponent(go, type));
+}
+
 Component& World::NewComponent(GameObject& object, const TypeInfo& type) {
     if (!type.IsComponent() || type.IsAbstract())
         throw std::invalid_argument("cannot add " + type.name() + " as a component");

@@ -2,6 +2,7 @@
 // The objects of one Application: the handle table, the hook lists of the frame loop, the indices
 // behind searches by name, tag and type, timed calls and deferred destruction.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ public:
     Transform& ReplaceTransform(GameObject& object, const TypeInfo& type);
     /// Brings a new tree (or a changed one) in line with its active flags, running the hooks.
     void RefreshActive(GameObject& object);
+    /// Runs `read` on a new component of `type` that sits on an inactive object of no listed scene,
+    /// then destroys that object at once. No hook of the component runs, yet whatever it reads of its
+    /// object or transform is there: this is how the default values of a type's fields are taken.
+    void WithPrototype(const TypeInfo& type, const std::function<void(Component&)>& read);
 
     void Destroy(Object* object, float delay);
     void DestroyImmediate(Object* object);

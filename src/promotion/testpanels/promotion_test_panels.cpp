@@ -332,12 +332,11 @@ void MedaiPlayerTestDemo::FreshStateInfo() {
     const bool playing = p && p->isPlaying(), prepared = p && p->isPrepared();
     const bool paused = prepared && !playing && p->time() > 0;
     std::string s = " ->loop " + ToText(p && p->isLooping);
-    s += " ->Szie :(" + ToText(tex ? tex->width() : 0) + " , " + ToText(tex ? tex->height() : 0) + ")";
+    s += " ->Szie :(" + ToText(p ? p->width() : 0) + " , " + ToText(p ? p->height() : 0) + ")";
     s += " -> texture size " +
          (tex ? ToText(tex->width()) + "." + ToText(tex->height()) : std::string(" null"));
     s += " ->Speed :" + ToText(currentSpeed);
-    // The player counts seconds, not frames: the position is shown in seconds.
-    s += " ->Duration :(" + ToText(p ? static_cast<float>(p->time()) : 0.f) + " s)";
+    s += " ->Duration :(" + ToText(p ? p->frame() : 0) + " / " + ToText(p ? p->frameCount() : 0) + ")";
     s += " \n->State :-> isPlaying " + ToText(playing) + "-> isPaused " + ToText(paused) + "-> isPrepared " +
          ToText(prepared);
     t->text = s;

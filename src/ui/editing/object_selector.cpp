@@ -314,6 +314,10 @@ void SelectorTagAndLayerCondition::Describe(Type<SelectorTagAndLayerCondition>& 
 }
 
 void SelectorTextCondition::Cull(std::vector<Ref<Component>>& results) {
+    ExceptExpect<std::string>(results, exceptFonts, expectFonts, [](Component& c, const std::string& font) {
+        auto* t = dynamic_cast<Text*>(&c);
+        return t && font == FontName(t->fontStyle);
+    });
     for (FontStyle style : exceptFontsStyle)
         Keep(results, [&](Component& c) {
             auto* t = dynamic_cast<Text*>(&c);
@@ -329,7 +333,9 @@ void SelectorTextCondition::Cull(std::vector<Ref<Component>>& results) {
 }
 
 void SelectorTextCondition::Describe(Type<SelectorTextCondition>& type) {
-    type.Field("exceptFontsStyle", &SelectorTextCondition::exceptFontsStyle)
+    type.Field("exceptFonts", &SelectorTextCondition::exceptFonts)
+        .Field("expectFonts", &SelectorTextCondition::expectFonts)
+        .Field("exceptFontsStyle", &SelectorTextCondition::exceptFontsStyle)
         .Field("expectFontsStyle", &SelectorTextCondition::expectFontsStyle)
         .Command("Cull Result", &SelectorTextCondition::CullResult);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A scene query for the developers: a GameObjectSelector collects the components of a named type
 // under its roots; condition components on the same object narrow that list by names, tags, layers,
-// attached components, sprites, meshes, materials, textures, shaders, font styles and transform
+// attached components, sprites, meshes, materials, textures, shaders, fonts, font styles and transform
 // values; MaterialReplace swaps shared materials on the renderers that remain. All run from editor
 // commands.
 #include <functional>
@@ -204,6 +204,7 @@ private:
 
 class SelectorTextCondition : public SelectorCondition {
 public:
+    std::vector<std::string> exceptFonts, expectFonts;  ///< by name: "Roboto-Regular", "Roboto-Bold"
     std::vector<FontStyle> exceptFontsStyle, expectFontsStyle;
     static void Describe(Type<SelectorTextCondition>& type);
 

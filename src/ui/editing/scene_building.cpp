@@ -49,6 +49,8 @@ void QervPaintItem::Describe(Type<QervPaintItem>& type) {
 
 void BatchScene::OnStart() { StaticBatching::Combine(gameObject()); }
 
+void BatchScene::clear() { TemplateLinks::Clear(gameObject()); }
+
 // ---- Template list --------------------------------------------------------------------------------
 
 std::string SceneObjectPrefabList::NameOf(const TemplateRef& prefab) {

@@ -47,7 +47,11 @@ public:
 /// Merges the meshes below it into static batches when it starts.
 class BatchScene : public Component {
 public:
-    static void Describe(Type<BatchScene>&) {}
+    /// Editor command: the template uses on this object and its active descendants become plain
+    /// objects, so that the scene keeps what it shows whatever later happens to the templates.
+    void clear();
+
+    static void Describe(Type<BatchScene>& type) { type.Command("clear", &BatchScene::clear); }
 
 private:
     void OnStart() override;
