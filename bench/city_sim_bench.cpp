@@ -1,19 +1,27 @@
-// The open world's simulation with nothing drawn: the whole city, its traffic and pedestrians up to the
-// path system's limits, the hero, and three enemies of a mission step fighting him (two with fists, one
-// with a gun), on the virtual clock at 60 frames a second. Reported against real time.
+// The open world as it is played: the whole city, its traffic and pedestrians up to the path system's
+// limits, the hero, and three enemies of a mission step fighting him (two with fists, one with a gun).
+// CitySim runs its frames on the virtual clock at 60 a second with nothing drawn, against real time;
+// CityFrame draws one frame of it at 1280×720 in the level scene's light and air with the game camera's
+// reach, from behind the hero (0), a street corner (1), along a downtown avenue (2) and over the docks
+// from above (3), each read back so that the time is the whole frame's.
 #include <benchmark/benchmark.h>
 
+#include "frame_bench.h"
 #include "openworld/city/city_builder.h"
 #include "openworld/people/enemy_creat.h"
 #include "openworld/people/npc.h"
 #include "openworld/traffic/detect_ball.h"
 #include "openworld/traffic/path_deal.h"
 #include "openworld/traffic/path_system.h"
+#include "platform/assets/assets.h"
 #include "platform/core/application.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/pool/object_pool.h"
 #include "platform/render/components/camera.h"
+#include "platform/render/components/light.h"
+#include "platform/render/render_system.h"
+#include "platform/scene/codec.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/prefab.h"
 #include "platform/scene/scene.h"
@@ -32,8 +40,9 @@ struct Fight {
 /// One frame of the measured run, on its own so that a profiler can count it alone.
 [[gnu::noinline]] void SimFrame(Application& app) { app.Frame(1.f / 60); }
 
-void CitySim(benchmark::State& state) {
-    Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
+/// The city with its population and the fight, two seconds on: the pool's pre-warm, the first spawns and
+/// the enemies closing in. Skips the benchmark and returns false when something is missing.
+bool OpenFight(Application& app, benchmark::State& state, std::vector<Ref<EnemyCreat>>& enemies) {
     SceneManager::CreateScene("Bench");
 
     auto& pool = GameObject::Create("NPCPool").AddComponent<ObjectPool>();
@@ -50,7 +59,7 @@ void CitySim(benchmark::State& state) {
     Transform* walkPath = builder.transform().Find("Roads/WalkPath");
     if (!carPath || !walkPath || carPath->childCount() == 0) {
         state.SkipWithError("the city has no roads");
-        return;
+        return false;
     }
     carPath->gameObject().AddComponent<PathDeal>().CreatCarTrigger();
     walkPath->gameObject().AddComponent<PathDeal>().CreatTrigger();
@@ -64,7 +73,7 @@ void CitySim(benchmark::State& state) {
     GameObject* hero = Instantiate("Player/man1", at, quat(1, 0, 0, 0));
     if (!hero) {
         state.SkipWithError("no hero");
-        return;
+        return false;
     }
     GameObject& sensor = GameObject::Create("Sensor", &hero->transform());
     sensor.AddComponent<Rigidbody>().isKinematic = true;
@@ -84,7 +93,6 @@ void CitySim(benchmark::State& state) {
         {"Enemy Fists 2", {-2, 0, 3}, 2, false},
         {"Enemy Gun", {0, 0, 8}, 3, true},
     };
-    std::vector<Ref<EnemyCreat>> enemies;
     for (const Fight& f : fights) {
         GameObject& go = GameObject::Create(f.name);
         go.transform().SetPosition(at + f.offset);
@@ -102,18 +110,16 @@ void CitySim(benchmark::State& state) {
         enemy.当前的状态 = f.gun ? StateEnum::HumanState::持枪 : StateEnum::HumanState::肉搏;
     }
 
-    // Two seconds for the pool's pre-warm, the first spawns and the enemies to close in.
     for (int i = 0; i < 120; ++i) app.Frame(1.f / 60);
+    return true;
+}
+
+/// What the population is at the end, and how many of the enemies are still fighting (a fight that
+/// stopped measures nothing).
+void FightCounters(benchmark::State& state, const std::vector<Ref<EnemyCreat>>& enemies) {
     QervPathSystem* system = QervPathSystem::Single();
-    int frames = 0;
-    for (auto _ : state) {
-        SimFrame(app);
-        ++frames;
-    }
-    state.counters["x_realtime"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsRate);
     state.counters["cars"] = system ? static_cast<double>(system->NpcCars.size()) : 0;
     state.counters["people"] = system ? static_cast<double>(system->NpcNPCs.size()) : 0;
-    // How many of the enemies are still fighting at the end (a fight that stopped measures nothing).
     int fighting = 0;
     for (const Ref<EnemyCreat>& ref : enemies) {
         EnemyCreat* enemy = ref.get();
@@ -123,7 +129,66 @@ void CitySim(benchmark::State& state) {
     }
     state.counters["fighting"] = fighting;
 }
+
+void CitySim(benchmark::State& state) {
+    Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
+    std::vector<Ref<EnemyCreat>> enemies;
+    if (!OpenFight(app, state, enemies)) return;
+    int frames = 0;
+    for (auto _ : state) {
+        SimFrame(app);
+        ++frames;
+    }
+    state.counters["x_realtime"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsRate);
+    FightCounters(state, enemies);
+}
 BENCHMARK(CitySim)->Unit(benchmark::kMillisecond)->MinTime(3);
+
+void CityFrame(benchmark::State& state) {
+    Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
+    bench::DrawAt720p(app);
+    std::vector<Ref<EnemyCreat>> enemies;
+    if (!OpenFight(app, state, enemies)) return;
+    // The level scene's light and air, and its sun.
+    if (const Json* game = app.assets().LoadJson("scenes/Game.json"); game && game->contains("settings")) {
+        ReadContext ctx;
+        Codec<RenderSettings>::Read((*game)["settings"], RenderSystem::Get().settings, ctx);
+    }
+    GameObject& sun = GameObject::Create("Sun");
+    sun.transform().SetEulerAngles({50, -35, 0});
+    auto& light = sun.AddComponent<Light>();
+    light.lightType = LightType::Directional;
+    light.color = Color(1, 0.945f, 0.863f);
+    light.intensity = 0.85f;
+    // The game camera's reach: its far plane, the city's distance and the props' nearer one.
+    Camera* camera = Camera::main();
+    if (!camera) {
+        state.SkipWithError("no camera");
+        return;
+    }
+    camera->fieldOfView = 60;
+    camera->nearClipPlane = 0.2f;
+    camera->farClipPlane = 700;
+    camera->layerCullDistances.assign(32, 0);
+    camera->layerCullDistances[0] = 720;
+    camera->layerCullDistances[9] = 150;
+    struct View {
+        vec3 at, euler;
+    };
+    const View views[] = {
+        {{-246, 12, -140}, {6, 40, 0}}, {{6, 11.8f, -180}, {4, 0, 0}}, {{250, 120, -420}, {38, 20, 0}}};
+    if (state.range(0) > 0) {
+        const View& v = views[state.range(0) - 1];
+        camera->transform().SetParent(nullptr);
+        camera->transform().SetPosition(v.at);
+        camera->transform().SetEulerAngles(v.euler);
+        // The props wake round the new place, as they would round the hero there.
+        app.Frame(1.f / 60);
+    }
+    if (!bench::MeasureFrames(state)) return;
+    FightCounters(state, enemies);
+}
+BENCHMARK(CityFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ct

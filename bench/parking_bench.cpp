@@ -4,14 +4,12 @@
 // behind the bus and reads it back, so the time is the whole frame's.
 #include <benchmark/benchmark.h>
 
-#include "backend/render/render_backend.h"
 #include "career/parking/car_park_game_rule.h"
 #include "career/traffic/traffic_ctrl_center.h"
 #include "foundation/data/data_hub.h"
+#include "frame_bench.h"
 #include "openworld/vehicle/vehicle_controller.h"
 #include "platform/core/application.h"
-#include "platform/core/screen.h"
-#include "platform/render/render_system.h"
 #include "platform/scene/codec.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -72,17 +70,9 @@ BENCHMARK(ParkingSim)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void ParkingFrame(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
-    InstallRenderBackend(app);
-    Screen::SetSize(1280, 720);
+    bench::DrawAt720p(app);
     if (!OpenLevel(app, state, 10)) return;
-    std::string error;
-    if (!RenderSystem::Get().Capture(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(RenderSystem::Get().Capture());
-    state.counters["triangles"] = RenderSystem::Get().stats().triangles;
-    state.counters["draws"] = RenderSystem::Get().stats().drawCalls;
+    if (!bench::MeasureFrames(state)) return;
     TrafficCounters(state);
 }
 BENCHMARK(ParkingFrame)->Unit(benchmark::kMillisecond);

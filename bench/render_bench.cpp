@@ -11,7 +11,7 @@
 #include <ctime>
 #include <random>
 
-#include "backend/render/render_backend.h"
+#include "frame_bench.h"
 #include "platform/core/application.h"
 #include "platform/core/screen.h"
 #include "platform/render/assets/render_assets.h"
@@ -57,8 +57,7 @@ MeshPtr Sheet(int triangles) {
 
 void DrawTriangles(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
-    InstallRenderBackend(app);
-    Screen::SetSize(1280, 720);
+    bench::DrawAt720p(app);
     SceneManager::CreateScene("Bench");
     RenderSystem::Get().settings.fog = true;
 
@@ -89,14 +88,7 @@ void DrawTriangles(benchmark::State& state) {
         go.AddComponent<MeshFilter>().sharedMesh = sheet;
         go.AddComponent<MeshRenderer>().sharedMaterials = {material};
     }
-    std::string error;
-    if (!RenderSystem::Get().Capture(&error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(RenderSystem::Get().Capture());
-    state.counters["triangles"] = RenderSystem::Get().stats().triangles;
-    state.counters["draws"] = RenderSystem::Get().stats().drawCalls;
+    bench::MeasureFrames(state);
 }
 BENCHMARK(DrawTriangles)->Arg(200)->Arg(12000)->Arg(48000)->Arg(96000)->Unit(benchmark::kMillisecond);
 
@@ -191,8 +183,7 @@ struct HudOverlay : UiSource {
 /// on the roads; a camera above a street looking along it.
 void SyntheticCityFrame(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
-    InstallRenderBackend(app);
-    Screen::SetSize(1280, 720);
+    bench::DrawAt720p(app);
     SceneManager::CreateScene("Bench");
     RenderSettings& air = RenderSystem::Get().settings;
     air.fog = true;

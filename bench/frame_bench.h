@@ -1,0 +1,37 @@
+#pragma once
+// What the frame benchmarks share: drawing at 1280×720 with no display, each measured frame read back
+// (reading back makes the frame finish, so the time is the whole frame's), and what the last frame drew.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "backend/render/render_backend.h"
+#include "platform/core/application.h"
+#include "platform/core/screen.h"
+#include "platform/render/render_system.h"
+
+namespace ct::bench {
+
+/// Installs the drawing backend with a 1280×720 screen.
+inline void DrawAt720p(Application& app) {
+    InstallRenderBackend(app);
+    Screen::SetSize(1280, 720);
+}
+
+/// Draws the scene as it stands once per iteration and reads the frame back. A first frame that cannot
+/// be drawn skips the benchmark with its reason. The counters "draws" and "triangles" tell what the last
+/// frame drew.
+inline bool MeasureFrames(benchmark::State& state) {
+    std::string error;
+    if (!RenderSystem::Get().Capture(&error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(RenderSystem::Get().Capture());
+    const RenderStats& stats = RenderSystem::Get().stats();
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["triangles"] = stats.triangles;
+    return true;
+}
+
+}  // namespace ct::bench
