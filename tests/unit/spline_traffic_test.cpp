@@ -298,45 +298,6 @@ TEST_F(SplineTraffic, TwoGhostsInOnePlaceAreShownOneAtATime) {
     EXPECT_GT(glm::distance(vec2(a.x, a.z), vec2(b.x, b.z)), 5.f);
 }
 
-/// Two roads that cross at the origin over a wide ground, with a car on each the same way short of the
-/// crossing: they reach it together, each with the other in its sensor.
-struct SplineTrafficCrossing : SplineTraffic {
-    GameObject& ground = GameObject::Create("Ground");
-    void SetUp() override {
-        ground.transform().SetPosition({0, -0.5f, 0});
-        ground.AddComponent<BoxCollider>().size = {220, 1, 220};
-        Road({-100, 0, 0}, {100, 0, 0});
-        Road({0, 0, -100}, {0, 0, 100});
-        Start({40, 0, -40}, 150);
-        ASSERT_EQ(centre->cars.size(), 2u);
-    }
-    /// Puts car `i` `before` metres short of the crossing (measured to its nose's sensor).
-    void Approach(size_t i, float before) {
-        AICar& car = Car(i);
-        car.nowTF = (100 - before) / 200;
-        car.Place();
-    }
-};
-
-TEST_F(SplineTrafficCrossing, CarsMeetingAtACrossingTakeTurnsAndBothDriveOn) {
-    struct Case {
-        float east, north;  ///< metres short of the crossing
-    };
-    // Side by side at the same time, and one a little ahead: neither waits for ever.
-    for (Case c : {Case{9, 9}, Case{8, 9.5f}, Case{9.5f, 8}}) {
-        SCOPED_TRACE(testing::Message() << c.east << " " << c.north);
-        Approach(0, c.east);
-        Approach(1, c.north);
-        for (AICar* car : {&Car(0), &Car(1)}) car->isRun = true, car->triggerNumber = 0, car->CancelInvoke();
-        t.Run(20);
-        const vec3 east = Car(0).transform().position(), north = Car(1).transform().position();
-        EXPECT_GT(east.x, 12) << "the car going east got across";
-        EXPECT_GT(north.z, 12) << "the car going north got across";
-        EXPECT_TRUE(Car(0).isRun);
-        EXPECT_TRUE(Car(1).isRun);
-    }
-}
-
 /// A car on a long straight road over the ground, the bus a kinematic box on the layer "Vehicle".
 struct SplineTrafficKnock : SplineTraffic {
     GameObject& ground = GameObject::Create("Ground");

@@ -1,13 +1,11 @@
 #include "career/traffic/ai_car.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "career/traffic/traffic_point_info.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-#include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -200,8 +198,6 @@ void AICar::SetGhost(bool ghost) {
     GetNextTarget();
     isRun = true;
     triggerNumber = 0;
-    waitingFor_.clear();
-    passing_.clear();
     isGhost = false;
 }
 
@@ -214,89 +210,15 @@ void AICar::OnCollisionEnter(const Collision& collision) {
     Invoke("ReBack", kReBackDelay);
 }
 
-namespace {
-/// What takes part in the traffic holds a car up: another traffic car, a vehicle (the bus) and a
-/// person. Whatever else the sensor meets stays where it is for good, a wall, a lamp post, a bin
-/// knocked over, and a car knocked onto the pavement with one ahead would wait for ever.
-bool HoldsUp(const Collider& collider) {
-    if (dynamic_cast<const CharacterController*>(&collider)) return true;
-    const Rigidbody* body = collider.attachedRigidbody();
-    if (!body) return false;
-    if (body->GetComponent<AICar>()) return true;
-    const std::string layer = LayerMask::LayerToName(body->transform().root().gameObject().layer());
-    return layer == "Vehicle" || layer == "People" || layer == "Player";
-}
-
-/// The traffic car a collider belongs to, if any.
-AICar* CarOf(const Collider& collider) {
-    if (Rigidbody* body = collider.attachedRigidbody()) return body->GetComponent<AICar>();
-    return collider.GetComponent<AICar>();
-}
-bool Holds(const std::vector<Ref<AICar>>& list, const AICar& car) {
-    return std::find(list.begin(), list.end(), Ref<AICar>(const_cast<AICar*>(&car))) != list.end();
-}
-/// Takes one entry of `car` out of the list (a car may be in it once for each of its colliders).
-bool Drop(std::vector<Ref<AICar>>& list, const AICar& car) {
-    auto it = std::find(list.begin(), list.end(), Ref<AICar>(const_cast<AICar*>(&car)));
-    if (it == list.end()) return false;
-    list.erase(it);
-    return true;
-}
-}  // namespace
-
-bool AICar::WaitsFor(const AICar& other) const { return Holds(waitingFor_, other); }
-
-bool AICar::HasWayOver(const AICar& other) const {
-    // How far each lies to the other's right, in metres: the one further to the right goes first.
-    const float theyOnMyRight = transform().InverseTransformPoint(other.transform().position()).x;
-    const float iOnTheirRight = other.transform().InverseTransformPoint(transform().position()).x;
-    if (theyOnMyRight != iOnTheirRight) return theyOnMyRight < iOnTheirRight;
-    const Handle mine = handle(), theirs = other.handle();
-    return mine.index != theirs.index ? mine.index < theirs.index : mine.generation < theirs.generation;
-}
-
 void AICar::OnTriggerEnter(Collider& other) {
-    if (other.isTrigger || !HoldsUp(other)) return;
-    AICar* car = CarOf(other);
-    if (car == this) return;
-    if (car) {
-        if (Holds(passing_, *car)) {  // another of its colliders: still driving past it
-            passing_.emplace_back(car);
-            return;
-        }
-        // Two cars each in the other's sensor would wait for each other for ever: one goes first.
-        if (car->WaitsFor(*this)) {
-            if (HasWayOver(*car)) {
-                passing_.emplace_back(car);
-                return;
-            }
-            car->LetPass(*this);
-        }
-        waitingFor_.emplace_back(car);
-    }
+    if (other.isTrigger) return;
     SetBodyDynamic(true, transform().forward() * 2.f);
     isRun = false;
     ++triggerNumber;
 }
 
-void AICar::LetPass(AICar& other) {
-    int dropped = 0;
-    while (Drop(waitingFor_, other)) ++dropped, passing_.emplace_back(&other);
-    if (dropped == 0) return;
-    triggerNumber -= dropped;
-    if (triggerNumber > 0) return;
-    // Nothing else in the way: it drives on at once, as the other car waits.
-    triggerNumber = 0;
-    CancelInvoke("ReBack");
-    isRun = true;
-}
-
 void AICar::OnTriggerExit(Collider& other) {
-    if (other.isTrigger || !HoldsUp(other)) return;
-    if (AICar* car = CarOf(other)) {
-        if (car == this || Drop(passing_, *car)) return;
-        Drop(waitingFor_, *car);
-    }
+    if (other.isTrigger) return;
     if (--triggerNumber > 0) return;
     triggerNumber = 0;
     Invoke("ReBack", kReBackDelay);

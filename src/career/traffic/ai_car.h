@@ -42,11 +42,6 @@ public:
     void ReBack();
     /// Puts the car on `path` at `nowTF`, as when it is created. The centre calls it once it has set both.
     void Place();
-    /// Whether `other`, a traffic car in this one's sensor, is what this one waits for.
-    bool WaitsFor(const AICar& other) const;
-    /// Of two cars each in the other's sensor, the one that goes first: the one that has the other on
-    /// its left (traffic from the right goes first), else the one made first.
-    bool HasWayOver(const AICar& other) const;
 
     static void Describe(Type<AICar>& type);
 
@@ -62,12 +57,7 @@ private:
     /// its end (a dead end turns the car round into the lane beside it); none when there is neither.
     Spline* FollowingRoad() const;
     void SetBodyDynamic(bool dynamic, vec3 velocity);
-    /// `other` no longer holds this car up: it lets this one go first at a crossing.
-    void LetPass(AICar& other);
     bool placed_ = false;
-    /// The traffic cars in the sensor that this car waits for (counted in `triggerNumber`), and those it
-    /// drives on past because it has the way over them (not counted).
-    std::vector<Ref<AICar>> waitingFor_, passing_;
 };
 
 }  // namespace ct
