@@ -266,3 +266,51 @@ TEST(Controls, AMouseClickOnAnOnScreenButtonIsTheButtonsAlone) {
 }
 
 }  // namespace ct
+
+namespace ct {
+namespace {
+
+TEST(TouchWheel, TurnsWithTheFingerOrMouseStopsAtFullLockAndRunsBack) {
+    for (bool mouse : {false, true}) {
+        SCOPED_TRACE(mouse ? "mouse" : "finger");
+        UiKit ui;
+        auto& rim = ui.Box("Rim", {0, 0}, {200, 200});
+        auto& wheel = ui.Box("Wheel", {0, 0}, {200, 200}).gameObject().AddComponent<TouchWheel>();
+        wheel.wheel = rim;
+        const vec2 c = UiKit::Centre(dynamic_cast<RectTransform&>(wheel.transform()));
+        auto point = [&](PointerEvent::Phase phase, float degrees, float radius = 80) {
+            const float r = glm::radians(degrees);
+            ui.events().pointers.push_back(
+                {mouse ? 0 : 3, mouse, phase, c + radius * vec2(std::cos(r), std::sin(r))});
+            ui.t.Frame();
+        };
+        ui.t.Frame();
+        // Taken at the top and turned a quarter clockwise, in small steps as a hand does.
+        point(PointerEvent::Phase::Down, 90);
+        for (float a = 80; a >= 0; a -= 10) point(PointerEvent::Phase::Move, a);
+        EXPECT_NEAR(wheel.angle(), 90, 0.01f);
+        EXPECT_NEAR(VirtualInput::GetAxis("Horizontal"), 90.f / 135, 1e-4) << "right is positive";
+        EXPECT_NEAR(rim.localEulerAngles().z, 270, 0.01f) << "the picture turns clockwise";
+        // Over the hub nothing turns; coming out elsewhere it takes hold again there.
+        point(PointerEvent::Phase::Move, 180, 5);
+        EXPECT_NEAR(wheel.angle(), 90, 0.01f);
+        point(PointerEvent::Phase::Move, 180);
+        EXPECT_NEAR(wheel.angle(), 90, 0.01f);
+        // On round past full lock, then back the other way: it stops at the lock and turns back at once.
+        for (float a = 170; a >= -90; a -= 10) point(PointerEvent::Phase::Move, a);
+        EXPECT_NEAR(wheel.angle(), 135, 0.01f);
+        point(PointerEvent::Phase::Move, -80);
+        EXPECT_NEAR(wheel.angle(), 125, 0.01f);
+        EXPECT_NEAR(VirtualInput::GetAxis("Horizontal"), 125.f / 135, 1e-4);
+        point(PointerEvent::Phase::Up, -80);
+        ui.t.Frame();
+        EXPECT_LT(wheel.angle(), 125) << "let go, it runs back";
+        EXPECT_GT(wheel.angle(), 0) << "at its speed, not at once";
+        ui.t.Run(0.5);
+        EXPECT_EQ(wheel.angle(), 0);
+        EXPECT_EQ(VirtualInput::GetAxis("Horizontal"), 0);
+    }
+}
+
+}  // namespace
+}  // namespace ct

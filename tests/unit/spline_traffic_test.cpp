@@ -276,6 +276,28 @@ TEST_F(SplineTraffic, APedestrianAtTheEndOfAnOpenPavementTurnsBack) {
     EXPECT_NEAR(p.transform().position().x, p.nowPosition.x, 1e-4f);
 }
 
+TEST_F(SplineTraffic, TwoGhostsInOnePlaceAreShownOneAtATime) {
+    Road({0, 0, 0}, {200, 0, 0});
+    Start(kFar, 100);
+    ASSERT_EQ(centre->cars.size(), 2u);
+    t.Run(0.5);
+    ASSERT_TRUE(Car(0).isGhost);
+    ASSERT_TRUE(Car(1).isGhost);
+    // Ghosts pass through each other: the second has caught up with the first.
+    Car(1).nowDistance = Car(0).nowDistance = 60;
+    bus.transform().SetPosition({60, 0, 20});
+    t.Run(0.5);
+    ASSERT_NE(Car(0).isGhost, Car(1).isGhost) << "one is shown, the other waits";
+    AICar& shown = Car(0).isGhost ? Car(1) : Car(0);
+    AICar& waiting = Car(0).isGhost ? Car(0) : Car(1);
+    // The shown one is held up; the ghost goes on and comes back once clear of it.
+    shown.isRun = false;
+    t.Run(3);
+    EXPECT_FALSE(waiting.isGhost);
+    const vec3 a = shown.transform().position(), b = waiting.transform().position();
+    EXPECT_GT(glm::distance(vec2(a.x, a.z), vec2(b.x, b.z)), 5.f);
+}
+
 /// A car on a long straight road over the ground, the bus a kinematic box on the layer "Vehicle".
 struct SplineTrafficKnock : SplineTraffic {
     GameObject& ground = GameObject::Create("Ground");

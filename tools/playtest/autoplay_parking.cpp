@@ -138,7 +138,8 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
     Keys keys;
     const double end = d.virtualTime() + seconds;
     size_t segment = 0;
-    float stuckFor = 0, reverseFor = 0;
+    float stuckFor = 0, reverseFor = 0, waitedFor = 0, holdFor = 0;
+    bool makingRoom = false;
     Result outcome = Result("out of time after " + std::to_string(static_cast<int>(seconds)) + " s");
     while (d.virtualTime() < end) {
         CarParkGameRule* rule = FindActive<CarParkGameRule>();
@@ -196,6 +197,7 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
         const float toGoal = goal < 0 ? 0 : goal - s;
         // A bay is stopped in; the final point is driven into.
         if (toBay) wanted = std::min(wanted, std::sqrt(2 * kBrake * std::max(0.f, toGoal - 0.2f)));
+        bool heldByStoppedCar = false;
         for (AICar* other : FindAllActive<AICar>()) {
             if (other->isGhost) continue;
             // Where the car is and where it will be over the next two seconds, crossing cars included.
@@ -205,7 +207,9 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
                 const vec3 q = bus.InverseTransformPoint(at + heading * (pace * ahead));
                 if (q.z <= 0 || q.z > 45 || std::abs(q.x) > 3.2f) continue;
                 const float gap = q.z - kBusHalfLength - 2.5f - 3;
-                wanted = std::min(wanted, std::sqrt(2 * kBrake * std::max(0.f, gap)));
+                const float allowed = std::sqrt(2 * kBrake * std::max(0.f, gap));
+                if (allowed < 0.5f && !other->isRun) heldByStoppedCar = true;
+                wanted = std::min(wanted, allowed);
                 break;
             }
         }
@@ -222,6 +226,7 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
         // Stuck against something: back off a little, then try again.
         if (reverseFor > 0) {
             reverseFor -= 1.f / 60;
+            if (reverseFor <= 0 && makingRoom) holdFor = 8;
             keys.Set("W", false);
             keys.Set("Space", false);
             keys.Set("S", true);
@@ -231,6 +236,24 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
             continue;
         }
         const bool waitingForTraffic = wanted < 0.5f && toGoal > 3;
+        // A car that stands in the way and does not drive on may be waiting for the bus itself (its nose
+        // is in the car's way at a corner, or in the way of another that it waits for): make room by
+        // backing off a little, then stand and let it go.
+        if (holdFor > 0) {
+            holdFor = heldByStoppedCar ? holdFor - 1.f / 60 : 0;
+            keys.Set("W", false);
+            keys.Set("S", false);
+            keys.Set("Space", true);
+            d.Frame();
+            continue;
+        }
+        makingRoom = false;
+        waitedFor = waitingForTraffic && heldByStoppedCar ? waitedFor + 1.f / 60 : 0;
+        if (waitedFor > 5) {
+            waitedFor = 0;
+            reverseFor = 2;
+            makingRoom = true;
+        }
         stuckFor = (std::abs(speed) < 0.3f && !waitingForTraffic && toGoal > 3) ? stuckFor + 1.f / 60 : 0;
         if (stuckFor > 4) {
             stuckFor = 0;

@@ -91,6 +91,18 @@ const bool registered = [] {
                             d.Frame();
                             return std::nullopt;
                         }};
+    commands["tilt"] = {
+        3, 3, "tilt X Y Z", [](PlaytestDriver& d, const Args& a) -> Result {
+            // The phone held at a slant: the accelerometer's reading in g, kept until
+            // the next tilt.
+            double v[3];
+            for (int i = 0; i < 3; ++i)
+                if (!ParseDouble(a[static_cast<size_t>(i)], v[i]) || std::abs(v[i]) > 4)
+                    return Fail("\"" + a[static_cast<size_t>(i)] + "\" is no reading in g");
+            Events().tilt = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+            d.Frame();
+            return std::nullopt;
+        }};
     commands["key"] = {2, 2, "key NAME down|up|press", [](PlaytestDriver& d, const Args& a) -> Result {
                            if (a[1] != "down" && a[1] != "up" && a[1] != "press")
                                return Fail("a key goes down, up, or is pressed");

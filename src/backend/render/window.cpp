@@ -67,10 +67,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const WindowOptions& o, std::string& 
     PinLoadedLibraries();
     w->vsync_ = !o.headless && o.vsync && SDL_GL_SetSwapInterval(1) == 0;
     if (o.headless) SDL_GL_SetSwapInterval(0);
+    // A phone or tablet's accelerometer steers in the tilt scheme; most desktops have none.
+    if (!o.headless && SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+        w->sensorStarted_ = true;
+        for (int i = 0; i < SDL_NumSensors() && !w->accelerometer_; ++i)
+            if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) w->accelerometer_ = SDL_SensorOpen(i);
+    }
     return w;
 }
 
 SdlWindow::~SdlWindow() {
+    if (accelerometer_) SDL_SensorClose(accelerometer_);
+    if (sensorStarted_) SDL_QuitSubSystem(SDL_INIT_SENSOR);
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -127,6 +135,12 @@ void SdlWindow::PumpEvents(Application& app) {
             }
         return 16;
     };
+    if (accelerometer_) {
+        float a[3];
+        // Metres per second² in the device's frame; the game reads g.
+        if (SDL_SensorGetData(accelerometer_, a, 3) == 0)
+            in.tilt = vec3(a[0], a[1], a[2]) / SDL_STANDARD_GRAVITY;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

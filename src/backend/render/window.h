@@ -5,6 +5,7 @@
 #include <string>
 
 struct SDL_Window;
+struct _SDL_Sensor;
 
 namespace ct {
 
@@ -40,6 +41,8 @@ private:
     void* context_ = nullptr;
     bool headless_ = false;
     bool vsync_ = false;
+    bool sensorStarted_ = false;
+    _SDL_Sensor* accelerometer_ = nullptr;  ///< the device's, where it has one
     int fingers_[16] = {};
     int sleepTimeout_ = 0;  ///< the screen-sleep timeout last applied; 0 before the first
     long long fingerIds_[16] = {};

@@ -21,6 +21,9 @@ namespace {
 constexpr float kPeopleNear = 50;  ///< metres from the bus within which people are bodies
 constexpr float kCarNear = 100;    ///< the same for cars
 constexpr float kCellFactor = 0.0061728396f;
+/// Metres between the middles of two cars below which a ghost waits to be shown: ghosts pass through
+/// each other, and two bodies shown in one place would hold each other up for ever.
+constexpr float kCarClearance = 6;
 
 template <class T>
 int CountIf(const std::vector<Ref<T>>& list, bool ghost) {
@@ -191,12 +194,24 @@ void TrafficCtrlCenter::Visit(int index) {
     if (i < cars.size())
         if (AICar* car = cars[i].get()) {
             if (car->isGhost) car->GhostMove();
-            const bool near = DetectIsInArea(car->NowPosition(), kCarNear);
-            if (car->isGhost && near)
-                car->SetGhost(false);
-            else if (!car->isGhost && !near)
+            const vec3 at = car->NowPosition();
+            const bool near = DetectIsInArea(at, kCarNear);
+            if (car->isGhost && near) {
+                if (!CarSpotTaken(*car, at)) car->SetGhost(false);
+            } else if (!car->isGhost && !near)
                 car->SetGhost(true);
         }
+}
+
+bool TrafficCtrlCenter::CarSpotTaken(const AICar& coming, vec3 at) const {
+    for (const Ref<AICar>& ref : cars) {
+        const AICar* other = ref.get();
+        if (!other || other == &coming || other->isGhost) continue;
+        const vec3 p = other->transform().position();
+        const float dx = p.x - at.x, dz = p.z - at.z;
+        if (dx * dx + dz * dz < kCarClearance * kCarClearance) return true;
+    }
+    return false;
 }
 
 void TrafficCtrlCenter::OnFrame() {

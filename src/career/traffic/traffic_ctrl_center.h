@@ -48,6 +48,8 @@ private:
     void OnFrame() override;
     void OnGui() override;
     void Visit(int index);
+    /// A car shown at `at` would stand in another car that drives there: within `kCarClearance`.
+    bool CarSpotTaken(const AICar& coming, vec3 at) const;
     /// The object called `name` below `roads` (or this one): a child, or, for a centre over a whole
     /// built city, the nearest descendant of that name (the city keeps its lanes under "Roads").
     Transform* FindBelow(const char* name) const;

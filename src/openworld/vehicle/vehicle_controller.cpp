@@ -43,7 +43,10 @@ void WheelControl::Describe(Type<WheelControl>& type) {
 }
 
 float VehicleController::Throttle() const { return AxisOrZero(ThrottleAxisName); }
-float VehicleController::Steering() const { return AxisOrZero(SteeringAxisName); }
+float VehicleController::Steering() const {
+    // The phone's tilt is not clamped and can read 2 and more: the wheels still stop at full lock.
+    return std::clamp(AxisOrZero(SteeringAxisName), -1.f, 1.f);
+}
 
 float VehicleController::EBrake() const {
     if (EBrakeButtonName.empty()) return 0;

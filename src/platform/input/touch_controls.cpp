@@ -1,9 +1,11 @@
 #include "platform/input/touch_controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas/canvas.h"
 #include "platform/core/application.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/scene/game_object.h"
 
@@ -231,6 +233,79 @@ void TouchPad::Describe(Type<TouchPad>& type) {
         .Field("sensitivity", &TouchPad::sensitivity);
 }
 
+// ---- TouchWheel -----------------------------------------------------------------------------------
+
+void TouchWheel::OnEnable() {
+    TouchControl::OnEnable();
+    axis_ = axisName.empty() ? nullptr : std::make_shared<JoystickAxis>(axisName);
+    if (axis_) C().RegisterJoystickAxis(axis_);
+    angle_ = 0;
+    Feed();
+}
+
+void TouchWheel::OnDisable() {
+    TouchControl::OnDisable();
+    if (axis_) C().UnregisterJoystickAxis(axis_);
+    axis_ = nullptr;
+    angle_ = 0;
+    Feed();
+}
+
+bool TouchWheel::FingerAngle(vec2 screen, float& degrees) const {
+    RectTransform* rt = rect();
+    if (!rt) return false;
+    const Rect r = rt->rect();
+    const vec2 centre = vec2(rt->TransformPoint({r.center(), 0}));
+    const float radius = std::min(r.width, r.height) / 2 * std::abs(rt->lossyScale().x);
+    const vec2 d = screen - centre;
+    if (glm::length(d) < deadRadius * radius) return false;
+    degrees = glm::degrees(std::atan2(d.y, d.x));
+    return true;
+}
+
+void TouchWheel::Pressed(vec2 screen) { gripped_ = FingerAngle(screen, grip_); }
+
+void TouchWheel::Moved(vec2 screen) {
+    float now;
+    if (!FingerAngle(screen, now)) {
+        gripped_ = false;  // over the hub: take hold again where the finger comes out
+        return;
+    }
+    if (gripped_) {
+        float turn = now - grip_;  // counter-clockwise, the short way round
+        if (turn > 180) turn -= 360;
+        if (turn < -180) turn += 360;
+        angle_ = std::clamp(angle_ - turn, -maxAngle, maxAngle);
+    }
+    grip_ = now;
+    gripped_ = true;
+}
+
+void TouchWheel::OnFrame() {
+    TouchControl::OnFrame();
+    if (!pressed()) {
+        const float back = returnSpeed * Time::UnscaledDelta();
+        angle_ = angle_ > 0 ? std::max(0.f, angle_ - back) : std::min(0.f, angle_ + back);
+    }
+    Feed();
+}
+
+void TouchWheel::Feed() {
+    if (axis_) axis_->name = axisName, axis_->value = Value(0);
+    // Screen rotation is counter-clockwise for positive z: a right turn spins the picture clockwise.
+    if (RectTransform* w = wheel.get()) w->SetLocalEulerAngles({0, 0, -angle_});
+}
+
+void TouchWheel::Describe(Type<TouchWheel>& type) {
+    type.Field("axisName", &TouchWheel::axisName)
+        .Field("maxAngle", &TouchWheel::maxAngle)
+        .Field("returnSpeed", &TouchWheel::returnSpeed)
+        .Field("deadRadius", &TouchWheel::deadRadius)
+        .Field("wheel", &TouchWheel::wheel)
+        .Property(
+            "angle", [](const TouchWheel& w) { return w.angle(); }, [](TouchWheel&, float) {});
+}
+
 // ---- Registry -------------------------------------------------------------------------------------
 
 TouchControl* TouchInput::Find(std::string_view name) {
@@ -268,5 +343,6 @@ CT_COMPONENT(TouchControl);
 CT_COMPONENT(TouchButton, TouchControl);
 CT_COMPONENT(TouchJoystick, TouchControl);
 CT_COMPONENT(TouchPad, TouchControl);
+CT_COMPONENT(TouchWheel, TouchControl);
 
 }  // namespace ct

@@ -116,6 +116,37 @@ private:
     std::shared_ptr<JoystickAxis> x_, y_;
 };
 
+/// A steering wheel. The finger turns it about its centre, the way a hand turns a wheel, up to
+/// `maxAngle` degrees either way; its axis reads the turn from −1 (full left) to 1 (full right). Let go,
+/// it runs back to the middle. A finger near the hub steers nothing: there the angle has no meaning.
+class TouchWheel : public TouchControl {
+public:
+    std::string axisName = "Horizontal";
+    float maxAngle = 135;      ///< degrees either way at full lock
+    float returnSpeed = 540;   ///< degrees per second back to the middle once let go, real time
+    float deadRadius = 0.2f;   ///< of the wheel's radius: a finger closer to the hub turns nothing
+    Ref<RectTransform> wheel;  ///< the picture that turns; the touch area itself stays put
+    /// Degrees, positive to the right (clockwise on screen).
+    float angle() const { return angle_; }
+    float Value(int) const override { return maxAngle > 0 ? angle_ / maxAngle : 0.f; }
+    static void Describe(Type<TouchWheel>& type);
+
+private:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnFrame() override;
+    void Pressed(vec2 screen) override;
+    void Moved(vec2 screen) override;
+    void Released() override {}
+    /// Degrees of the finger about the centre, counter-clockwise from the right; false near the hub.
+    bool FingerAngle(vec2 screen, float& degrees) const;
+    void Feed();
+    float angle_ = 0;
+    float grip_ = 0;  ///< the finger's angle when last seen
+    bool gripped_ = false;
+    std::shared_ptr<JoystickAxis> axis_;
+};
+
 /// The on-screen controls by name; a service, and its static facade.
 struct TouchInput {
     std::vector<Ref<TouchControl>> controls;
