@@ -222,12 +222,14 @@ TEST(InputField, EditsByCharactersWithinItsLimit) {
     ui.events().keys.push_back({"Backspace", true});
     ui.t.Frame();
     EXPECT_EQ(field.text(), "城市a");
+    // A slow frame that holds the last letter and the Return key keeps the letter.
     ui.events().keys.push_back({"Backspace", false});
+    ui.events().text.push_back("x");
     ui.events().keys.push_back({"Return", true});
     ui.t.Frame();
     EXPECT_FALSE(field.isFocused());
-    EXPECT_EQ(ended, "城市a");
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(ended, "城市ax");
+    EXPECT_EQ(changes, 3);
 
     field.contentType = InputField::ContentType::IntegerNumber;
     field.SetText("-12x3");

@@ -6,23 +6,18 @@
 
 namespace ct {
 
-namespace {
 using Page = Arsenal;
 using Gun = QDXGunsData;
-const UpgradePage<Gun>::Row<Page> kRows[] = {
+
+const Page::Row Page::kRows[3] = {
     {&Page::power_Upg, &Page::power_UpgHeadStr, &Gun::nowPowerLevel, &Gun::power, ""},
     {&Page::rate_Upg, &Page::rate_UpgHeadStr, &Gun::nowRateLevel, &Gun::rate, " s"},
     {&Page::maxBullet_Upg, &Page::maxBullet_UpgHeadStr, &Gun::nowMaxBulletLevel, &Gun::Maxbullet, ""},
 };
-}  // namespace
 
 void Arsenal::Built() {
+    UpgradePage::Built();
     Ref<Arsenal> self(*this);
-    for (int row = 0; row < 3; ++row)
-        if (auto* b = (this->*kRows[row].bar).get())
-            b->AddWatchAdEvent([self, row] {
-                if (auto* page = self.get()) page->GrantRow(row);
-            });
     if (auto* b = bulletBar.get())
         b->AddWatchAdEvent([self] {
             if (auto* page = self.get()) page->BuyBulletSuccess();
@@ -34,14 +29,8 @@ int Arsenal::Magazine(const Gun& gun) {
 }
 
 void Arsenal::FreashPage() {
-    GaragePage::FreashPage();
+    UpgradePage::FreashPage();
     auto gun = Shown();
-    bool allFull = true;
-    for (const auto& row : kRows) {
-        UpGradeBar::FreshUpGradeBar(this->*row.header, (this->*row.bar).get(), (*gun).*row.level,
-                                    (*gun).*row.steps, row.trail);
-        allFull = allFull && (*gun).*row.level >= kLastLevel;
-    }
     if (UpGradeBar* ammo = bulletBar.get()) {
         const float max = gun->MaxBulletStep()->value;
         const int held = gun->bullet;
@@ -54,53 +43,6 @@ void Arsenal::FreashPage() {
             ammo->SetMoney(gun->buyBulletMoney);
         }
     }
-    ShowUnlockPanels(*gun, allFull);
-}
-
-int Arsenal::CurrentIndex() const {
-    const auto& current = Main::Sington().GetUserData()->nowGun.get();
-    return current ? IndexOfKey(current->Key()) : 0;
-}
-
-void Arsenal::MakeCurrent(int i) {
-    if (ValidIndex(i)) Main::Sington().GetUserData()->nowGun = cars[i];
-}
-
-void Arsenal::CoinUnlock(int i) {
-    cars[i]->isunlcok = true;
-    FreashPage();
-    PlaySound("Buy");
-}
-
-void Arsenal::StoreGrant(int i, const std::string& id) {
-    const Gun& gun = *cars[i];
-    if (gun.isunlcok && id == std::string(gun.fullUpdateKey))
-        FullUpgrade(i);
-    else
-        CoinUnlock(i);
-}
-
-void Arsenal::FullUpgrade(int i) {
-    if (!ValidIndex(i)) return;
-    Gun& gun = *cars[i];
-    gun.nowRateLevel = kLastLevel;
-    gun.nowPowerLevel = kLastLevel;
-    gun.nowMaxBulletLevel = kLastLevel;
-    gun.bullet = Magazine(gun);
-    FreashPage();
-    PlaySound("gunUpgrade");
-}
-
-void Arsenal::PayRow(int row) {
-    auto gun = Shown();
-    if (PayStep(*gun, kRows[row].level, kRows[row].steps)) GrantRow(row);
-}
-
-void Arsenal::GrantRow(int row) {
-    auto gun = Shown();
-    if (!RaiseStep(*gun, kRows[row].level, kRows[row].steps)) return;
-    FreashPage();
-    PlaySound("gunUpgrade");
 }
 
 void Arsenal::BuyBullet() {

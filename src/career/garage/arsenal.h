@@ -6,7 +6,7 @@
 
 namespace ct {
 
-class Arsenal : public UpgradePage<QDXGunsData> {
+class Arsenal : public UpgradePage<QDXGunsData, Arsenal> {
 public:
     Ref<UpGradeBar> power_Upg, rate_Upg, maxBullet_Upg, bulletBar;
     std::string power_UpgHeadStr = "Power:", rate_UpgHeadStr = "Reloading:",
@@ -28,20 +28,19 @@ public:
 
     static void Describe(Type<Arsenal>& type);
 
+    static const Row kRows[3];
+    static constexpr auto kCurrent = &QDXUserDataData::nowGun;
+    static constexpr const char* kUpgradeSound = "gunUpgrade";
+
 private:
     static constexpr const char* kUpgradeQuestion = "Do you wanna upgrade this weapon?";
-    void PayRow(int row);
-    void GrantRow(int row);
-    void FullUpgrade(int i);
     /// Bullets the current magazine step holds.
     static int Magazine(const QDXGunsData& gun);
 
     std::string ShowPath(int i) const override { return "ShowWeapon/" + std::string(cars[i]->showGun); }
-    int CurrentIndex() const override;
-    void MakeCurrent(int i) override;
     std::string BuyQuestion() const override { return "Do you wanna buy this weapon?"; }
-    void CoinUnlock(int i) override;
-    void StoreGrant(int i, const std::string& id) override;
+    /// A fully upgraded gun comes with a full magazine.
+    void Filled(QDXGunsData& gun) override { gun.bullet = Magazine(gun); }
     void Built() override;
 };
 

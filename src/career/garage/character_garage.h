@@ -5,12 +5,11 @@
 
 namespace ct {
 
-class CharacterGarage : public UpgradePage<QDXCharacterData> {
+class CharacterGarage : public UpgradePage<QDXCharacterData, CharacterGarage> {
 public:
     Ref<UpGradeBar> power_Upg, hp_Upg, speed_Upg;
     std::string power_UpgHeadStr = "Attack:", hp_UpgHeadStr = "Health:", speed_UpgHeadStr = "Speed:";
 
-    void FreashPage() override;
     void UpPower() { Ask(kUpgradeQuestion, "UpPowerYes"); }
     void UpRate() { Ask(kUpgradeQuestion, "UpRateYes"); }
     void UpMaxBullet() { Ask(kUpgradeQuestion, "UpMaxBulletYes"); }
@@ -24,19 +23,15 @@ public:
 
     static void Describe(Type<CharacterGarage>& type);
 
+    static const Row kRows[3];
+    static constexpr auto kCurrent = &QDXUserDataData::nowChar;
+    static constexpr const char* kUpgradeSound = "manUpgrade";
+
 private:
     static constexpr const char* kUpgradeQuestion = "Do you wanna upgrade this hero?";
-    void PayRow(int row);
-    void GrantRow(int row);
-    void FullUpgrade(int i);
 
     std::string ShowPath(int i) const override { return "ShowMan/" + std::string(cars[i]->showGun); }
-    int CurrentIndex() const override;
-    void MakeCurrent(int i) override;
     std::string BuyQuestion() const override { return "Do you want to unlock this hero?"; }
-    void CoinUnlock(int i) override;
-    void StoreGrant(int i, const std::string& id) override;
-    void Built() override;
 };
 
 }  // namespace ct

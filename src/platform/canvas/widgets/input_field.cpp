@@ -208,6 +208,8 @@ void InputField::OnUpdateSelected() {
         EventSystem::current().SetSelectedGameObject(nullptr);
         return;
     }
+    // Text typed in the same frame as the Return key came before it: a slow frame loses no letter.
+    if (!Input::inputString().empty()) Insert(ToU32(Input::inputString()));
     if (Input::GetKeyDown("Return") || Input::GetKeyDown("Keypad Enter")) {
         if (lineType == LineType::MultiLineNewline) {
             Insert(U"\n");
@@ -216,7 +218,6 @@ void InputField::OnUpdateSelected() {
             return;
         }
     }
-    if (!Input::inputString().empty()) Insert(ToU32(Input::inputString()));
     if (Image* caret = caretImage_.get()) {
         double phase =
             caretBlinkRate > 0 ? std::fmod((Time::UnscaledNow() - blinkStart_) * caretBlinkRate, 1.0) : 0;
