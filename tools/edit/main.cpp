@@ -3,12 +3,11 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <sstream>
 
 #include "app/launch.h"
 #include "platform/core/application.h"
+#include "tools/common/read_script.h"
 #include "tools/edit/document.h"
 #include "tools/edit/editor.h"
 
@@ -51,18 +50,13 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> lines = commands;
     if (!script.empty()) {
-        std::stringstream text;
-        if (script == "-") {
-            text << std::cin.rdbuf();
-        } else {
-            std::ifstream in(script);
-            if (!in) {
-                std::fprintf(stderr, "crosstown-edit: cannot read %s\n", script.c_str());
-                return 2;
-            }
-            text << in.rdbuf();
+        const auto text = ct::ReadScript(script);
+        if (!text) {
+            std::fprintf(stderr, "crosstown-edit: cannot read %s\n", script.c_str());
+            return 2;
         }
-        for (std::string line; std::getline(text, line);) lines.push_back(line);
+        std::istringstream in(*text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
     }
     if (lines.empty()) lines.push_back("list");
 

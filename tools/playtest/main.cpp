@@ -1,10 +1,8 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 
+#include "tools/common/read_script.h"
 #include "tools/playtest/driver.h"
 
 int main(int argc, char** argv) {
@@ -28,17 +26,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "--size wants WxH, such as 1280x720\n");
         return 2;
     }
-    std::stringstream text;
-    if (script == "-") {
-        text << std::cin.rdbuf();
-    } else {
-        std::ifstream in(script);
-        if (!in) {
-            std::fprintf(stderr, "cannot read %s\n", script.c_str());
-            return 2;
-        }
-        text << in.rdbuf();
+    const auto text = ct::ReadScript(script);
+    if (!text) {
+        std::fprintf(stderr, "cannot read %s\n", script.c_str());
+        return 2;
     }
     ct::PlaytestDriver driver(options, echo);
-    return driver.Run(text.str(), script);
+    return driver.Run(*text, script);
 }

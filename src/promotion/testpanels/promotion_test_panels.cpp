@@ -28,14 +28,8 @@ CT_COMPONENT(VendarSystemDemo);
 CT_COMPONENT(MedaiPlayerTestDemo);
 
 namespace {
-struct PlatformName {
-    const char* name;
-    VendarPlatformType value;
-};
-constexpr PlatformName kPlatforms[] = {{"Unknown", VendarPlatformType::Unknown},
-                                       {"Android", VendarPlatformType::Android},
-                                       {"IOS", VendarPlatformType::IOS},
-                                       {"Android_TapTap", VendarPlatformType::Android_TapTap}};
+constexpr VendarPlatformType kPlatforms[] = {VendarPlatformType::Unknown, VendarPlatformType::Android,
+                                             VendarPlatformType::IOS, VendarPlatformType::Android_TapTap};
 
 std::string Since() { return ToText(static_cast<float>(Time::RealSinceStartup())); }
 }  // namespace
@@ -61,9 +55,9 @@ void VendarSystemDemo::InitItems() {
     if (DropDownItem* d = platform.get(); d && m) {
         std::vector<std::string> names;
         std::string current;
-        for (auto& p : kPlatforms) {
-            names.emplace_back(p.name);
-            if (p.value == m->platform()) current = p.name;
+        for (VendarPlatformType p : kPlatforms) {
+            names.emplace_back(PlatformTypeName(p));
+            if (p == m->platform()) current = names.back();
         }
         d->Init(names, current);
         listen(d, &VendarSystemDemo::ChangePlatform);
@@ -93,8 +87,8 @@ void VendarSystemDemo::InitItems() {
 void VendarSystemDemo::ChangePlatform(DropDownItem* item) {
     VendarSystemManagers* m = manager.get();
     if (!m || !item) return;
-    for (auto& p : kPlatforms)
-        if (item->Value() == p.name) m->SetPlatform(p.value);
+    for (VendarPlatformType p : kPlatforms)
+        if (item->Value() == PlatformTypeName(p)) m->SetPlatform(p);
     Init();
 }
 
