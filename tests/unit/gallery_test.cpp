@@ -6,12 +6,14 @@
 
 #include "backend/render/render_backend.h"
 #include "gallery/gallery_button.h"
+#include "gallery/gallery_demo.h"
 #include "gallery/gallery_state.h"
 #include "gallery/save_preview.h"
 #include "gallery/screenshot_manager.h"
 #include "gallery/screenshot_pager.h"
 #include "gallery/texture_utility.h"
 #include "platform/core/screen.h"
+#include "platform/input/input_events.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/image_io.h"
 #include "platform/scene/prefab.h"
@@ -212,6 +214,46 @@ TEST_F(GalleryFixture, ThePagerWrapsCountsAndHoldsOnlyAFewPictures) {
     EXPECT_LE(std::abs(pager.PagePosition()), 6 * 21 * (pager.elementPrefab->Width() + pager.pagesOffset))
         << "laps are brought back";
     EXPECT_EQ(counter.text, "21 / 21");
+}
+
+TEST_F(GalleryFixture, DeveloperCapturesWriteTheScreenAndHideTheirListForOneFrame) {
+    // Space writes the whole screen into the data folder, named by the local time.
+    GameObject::Create("Capture").AddComponent<ScreenShot>();
+    t.Frame();
+    t.app.Get<InputEvents>().keys.push_back({"Space", true});
+    t.Frame();
+    std::ifstream in(data / "2024-03-05-09-07-03.png", std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(ImageIo::Sniff(bytes), ImageIo::Format::Png);
+    auto decoded = ImageIo::Decode(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->width(), 64);
+    EXPECT_EQ(decoded->height(), 36);
+
+    // The hiding tool keeps one instance: a second on another object takes that object with it,
+    // a second on the same object removes only itself.
+    auto& hud = GameObject::Create("Hud");
+    auto& hidden = GameObject::Create("AlreadyHidden");
+    hidden.SetActive(false);
+    auto& tool = GameObject::Create("Tools").AddComponent<Screenshot>();
+    tool.disableGameObject = {&hud, nullptr, &hidden};
+    auto& other = GameObject::Create("OtherTools");
+    other.AddComponent<Screenshot>();
+    t.Frame();
+    EXPECT_EQ(tool.gameObject().name(), "Screenshot");
+    EXPECT_FALSE(GameObject::Find("OtherTools"));
+    tool.gameObject().AddComponent<Screenshot>();
+    t.Frame();
+    t.Frame();
+    EXPECT_EQ(tool.gameObject().GetComponents<Screenshot>().size(), 1u);
+    EXPECT_EQ(Screenshot::GetFileName(), Screenshot::GetSceneName() + "2024-3-5-9-7-3");
+
+    tool.GetScreenShot();
+    EXPECT_FALSE(hud.activeSelf()) << "hidden for the frame that is drawn next";
+    EXPECT_EQ(tool.disableGameObjectPreState, (std::vector<bool>{true, false, false}));
+    t.Frame();
+    EXPECT_TRUE(hud.activeSelf()) << "back after that frame";
+    EXPECT_FALSE(hidden.activeSelf()) << "what was hidden before stays hidden";
 }
 
 TEST_F(GalleryFixture, TheBadgeCountsKeptShotsAndIsSaved) {

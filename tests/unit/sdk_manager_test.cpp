@@ -382,6 +382,43 @@ TEST_F(HubFixture, ACoinPackPaysItsCoinsAndOnlyTheFirstPurchaseFiresTheReward) {
     EXPECT_EQ(rewards, 1);
 }
 
+TEST_F(HubFixture, TheFirstPurchaseOfferWaitsForItsLevelsAndGoesWithTheFirstPurchase) {
+    auto offer = [&] {
+        auto& go = GameObject::Create("Offer");
+        auto& button = go.AddComponent<FirstPurchaseRewardButton>();
+        return &button;
+    };
+    int firstShows = 0;
+    Prefs::SetString("Rateme_nowLevel", "level1,level2");
+    FirstPurchaseRewardButton* early = offer();
+    early->firstShowAction.AddListener([&] { ++firstShows; });
+    t.Run(0.6);
+    EXPECT_FALSE(early->gameObject().activeSelf()) << "two completed levels are not enough";
+    EXPECT_EQ(Prefs::GetInt("FirstPurchaseReward"), 0);
+
+    Prefs::SetString("Rateme_nowLevel", "level1,level2,level3");
+    FirstPurchaseRewardButton* shown = offer();
+    shown->firstShowAction.AddListener([&] { ++firstShows; });
+    t.Run(0.6);
+    EXPECT_TRUE(shown->gameObject().activeSelf());
+    EXPECT_EQ(firstShows, 1);
+    EXPECT_EQ(Prefs::GetInt("FirstPurchaseReward"), 1);
+    FirstPurchaseRewardButton* again = offer();
+    again->firstShowAction.AddListener([&] { ++firstShows; });
+    t.Run(0.6);
+    EXPECT_TRUE(again->gameObject().activeSelf());
+    EXPECT_EQ(firstShows, 1) << "only the first showing ever runs its action";
+
+    // The first purchase takes every shown offer away.
+    auto& item = GameObject::Create("Item").AddComponent<PurchaseTargetItem>();
+    item.purchaseId = kPouch;
+    item.removeAds = false;
+    item.OnPurchase();
+    Answer(true);
+    EXPECT_FALSE(shown->gameObject().activeSelf());
+    EXPECT_FALSE(again->gameObject().activeSelf());
+}
+
 TEST_F(HubFixture, AStateButtonFollowsTheInterstitialAndATogglerKeepsTheBannerAway) {
     auto& go = GameObject::Create("Ad button");
     auto& available = GameObject::Create("Available", &go.transform());
