@@ -1,5 +1,7 @@
 #include "ui/image_slot.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "platform/core/text.h"

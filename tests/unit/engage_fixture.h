@@ -1,6 +1,7 @@
 #pragma once
 // A game that can be stopped and started again on the same saved values, on a calendar of the test's
 // choosing: for the widgets whose state lives in saved values and in the date.
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ struct DatedGame {
     }
     void Stop() { app.reset(); }
     void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) {
+        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) {
             virtualTime += 1.0 / 60;
             app->Frame(1.f / 60);
         }

@@ -151,6 +151,16 @@ TEST(LevelRule, GameOverStopsTheGameASecondLaterAndAWinAfterAFailIsIgnored) {
     EXPECT_FALSE(f.rule->iswin);
 }
 
+TEST(LevelRule, TheEditorsResetOfTheRuleIsNotItsRestartButton) {
+    LevelFixture f;
+    f.t.Frame();
+    f.rule->fail = false;
+    Hooks::Reset(*f.rule);
+    EXPECT_FALSE(f.rule->fail) << "adding the rule in the editor restarts no level";
+    f.rule->SendMessage("OnReset");
+    EXPECT_TRUE(f.rule->fail) << "the restart button, bound by name, still restarts";
+}
+
 TEST(LevelRule, TheHudKeepsTheHighestAmmunitionWhileUnlimited) {
     LevelFixture f;
     f.t.Frame();

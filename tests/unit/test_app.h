@@ -1,6 +1,7 @@
 #pragma once
 // A tiny game for tests: an Application with saved values in memory and a virtual clock, and an empty
 // scene to build in. Assets are the game's own, or a folder of files the test writes.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,7 +56,7 @@ struct TestApp {
     }
     /// Runs frames of 1/60 s for that many seconds of unscaled time.
     void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();
+        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) Frame();
     }
     void Frame() {
         virtualTime += 1.0 / 60;

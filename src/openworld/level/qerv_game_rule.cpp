@@ -106,7 +106,7 @@ void QervGameRule::Describe(Type<QervGameRule>& type) {
         .Method("HidePause", &R::HidePause)
         .Method("OnMenu", &R::OnMenu)
         .Method("OnLevelSelect", &R::OnLevelSelect)
-        .Method("OnReset", &R::OnReset)
+        .Method("OnReset", &R::Restart)
         .Method("OnNextLevel", &R::OnNextLevel)
         .Method("OnSkipNextLevelSuccess", &R::OnSkipNextLevelSuccess)
         .Method("GetVedioExRewardSuccess", &R::GetVedioExRewardSuccess)
@@ -574,7 +574,7 @@ void QervGameRule::OnLevelSelect() {
     Loading::LoadScene("LevelSelect", "Loading");
 }
 
-void QervGameRule::OnReset() {
+void QervGameRule::Restart() {
     fail = true;
     TimeManager::SetScale(1);
     if (auto* population = QervPathSystem::Single()) population->DeswpeAll();
@@ -596,7 +596,7 @@ void QervGameRule::OnSkipNextLevelSuccess() {
     auto user = Main::Sington().GetUserData();
     user->nowlevel = user->nowlevel + 1;
     Main::Sington().GetNowLevelData(user->nowlevel)->isunlcok = true;
-    OnReset();
+    Restart();
 }
 
 void QervGameRule::ResetBulletData() {

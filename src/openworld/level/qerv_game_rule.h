@@ -85,7 +85,8 @@ public:
     void HidePause();
     void OnMenu();
     void OnLevelSelect();
-    void OnReset();
+    /// The restart button ("OnReset" in scene data): the level again, from its start.
+    void Restart();
     void OnNextLevel();
     void OnSkipNextLevelSuccess();
     void GetVedioExRewardSuccess(GameObject* vedioButton);
