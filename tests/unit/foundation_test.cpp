@@ -1,10 +1,14 @@
 // The time scale's owner, the notification centre and the shared utilities.
 #include <gtest/gtest.h>
 
+#include "foundation/input/button_axes.h"
 #include "foundation/notification/notification_center.h"
 #include "foundation/time/time_manager.h"
 #include "foundation/util/corvane_method.h"
+#include "foundation/util/demo_scripts.h"
 #include "foundation/util/lifecycle_trigger.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "tests/unit/test_app.h"
 
 namespace ct {
@@ -187,6 +191,70 @@ TEST(ModNumbers, ReducesFractions) {
         EXPECT_EQ(m.resultNumerator, c.rn) << c.n << "/" << c.d;
         EXPECT_EQ(m.resultDenominator, c.rd) << c.n << "/" << c.d;
     }
+}
+
+TEST(LifecycleTrigger, RaisesAnEventForEveryHookAndContact) {
+    TestApp t;
+    std::vector<std::string> heard;
+    auto& zone = GameObject::Create("Zone");
+    zone.SetActive(false);
+    zone.transform().SetPosition({5, 0, 0});
+    zone.AddComponent<BoxCollider>().isTrigger = true;
+    auto& trigger = zone.AddComponent<LifecycleTrigger>();
+    auto hear = [&](Event<>& e, const char* name) {
+        e.AddListener([&heard, name] { heard.push_back(name); });
+    };
+    hear(trigger.awakeEvent, "awake");
+    hear(trigger.onEnableEvent, "enable");
+    hear(trigger.startEvent, "start");
+    hear(trigger.onTriggerEnterEvent, "enter");
+    hear(trigger.onTriggerExitEvent, "exit");
+    hear(trigger.onDisableEvent, "disable");
+    hear(trigger.onDestroyEvent, "destroy");
+    zone.SetActive(true);
+    t.Frame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"awake", "enable", "start"}));
+
+    // The developers' pusher sends a body through the zone at 10 m/s.
+    auto& ball = GameObject::Create("Ball");
+    ball.AddComponent<SphereCollider>().radius = 0.25f;
+    auto& body = ball.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    ball.AddComponent<Ctrl>();
+    t.Run(1.0);
+    EXPECT_NEAR(body.velocity().x, 10, 0.01f);
+    EXPECT_GT(ball.transform().position().x, 8);
+    heard.clear();
+    Object::DestroyImmediate(&zone);
+    EXPECT_EQ(heard, (std::vector<std::string>{"disable", "destroy"}));
+}
+
+TEST(DevelopersScripts, MoveTheirObjectsAndFindComponentsByName) {
+    TestApp t;
+    auto& cube = GameObject::Create("Cube");
+    cube.transform().SetEulerAngles({0, 90, 0});  // facing +x
+    cube.AddComponent<MoveCube>().speed = 1;
+    auto& drifter = GameObject::Create("Drifter");
+    drifter.transform().SetPosition({6, 0, 0});
+    drifter.AddComponent<Testcubeee>();
+    t.Frame();
+    EXPECT_NEAR(drifter.transform().position().x, 6 * (1 - 1.f / 60), 1e-4f)
+        << "a frame's fraction of the way home";
+    t.Run(1.0);
+    EXPECT_GT(cube.transform().position().x, 0.2f);
+    EXPECT_NEAR(cube.transform().position().z, 0, 1e-4f);
+
+    auto& finder = GameObject::Create("Finder");
+    auto& shown = GameObject::Create("Shown", &finder.transform());
+    auto& hidden = GameObject::Create("Hidden", &finder.transform());
+    auto& mark = shown.AddComponent<DemoScript2>();
+    hidden.AddComponent<DemoScript2>();
+    hidden.SetActive(false);
+    auto& demo = finder.AddComponent<DemoScript1>();
+    demo.targetTypeName = "DemoScript2";
+    t.Frame();
+    EXPECT_EQ(demo.current.get(), &mark);
+    EXPECT_EQ(demo.list.size(), 1u) << "inactive objects are passed over";
 }
 
 }  // namespace

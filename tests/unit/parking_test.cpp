@@ -221,11 +221,12 @@ TEST(CarParkUICtrl, ControlSetFollowsTheSavedSchemeAndAQuickPauseKeepsThePanel) 
     for (int i = 0; i < 3; ++i) ui.ctrls.emplace_back(&GameObject::Create("Ctrl" + std::to_string(i)));
     auto& pause = GameObject::Create("Pause");
     ui.pause = &pause;
-    Prefs::SetInt("CtrlType", 2);
-    ui.FreashCtrl();
-    EXPECT_FALSE(ui.ctrls[0]->activeSelf());
-    EXPECT_FALSE(ui.ctrls[1]->activeSelf());
-    EXPECT_TRUE(ui.ctrls[2]->activeSelf());
+    for (int saved : {2, 7, -1}) {
+        Prefs::SetInt("CtrlType", saved);
+        ui.FreashCtrl();
+        const int shown = saved == 2 ? 2 : 0;  // a bad save reads as the first scheme
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(ui.ctrls[i]->activeSelf(), i == shown) << "saved " << saved;
+    }
 
     ui.OpenPause();
     ui.ClosePause();

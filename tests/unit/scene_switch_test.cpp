@@ -225,6 +225,10 @@ TEST(SceneSwitch, TheLoadingGaugeFollowsAHeldLoadAndTheTargetWaitsForItsRelease)
     EXPECT_EQ(loading->progress, 90);
     EXPECT_FLOAT_EQ(loading->value, 0.9f);
     EXPECT_EQ(GameObject::Find("Canvas/Panel/Percent")->GetComponent<Text>()->text, "90%");
+    auto* gauge = GameObject::Find("Canvas/Panel/Track")->GetComponent<ImageSlot>();
+    ASSERT_TRUE(gauge);
+    EXPECT_FLOAT_EQ(gauge->currentPercent, 0.9f);
+    EXPECT_FLOAT_EQ(GameObject::Find("Canvas/Panel/Track/Fill")->GetComponent<Image>()->fillAmount, 0.9f);
     loading->async->SetAllowSceneActivation(true);
     ASSERT_TRUE(f.RunUntil([&] { return f.Settled(); }, 1));
 }

@@ -83,8 +83,11 @@ void CarParkUICtrl::SetWinInfo(int starBonus, int timeBonus_, const std::string&
 
 void CarParkUICtrl::FreashCtrl() {
     for (auto& set : ctrls) Activate(set, false);
-    const int type = Prefs::GetInt("CtrlType", 0);
-    if (type >= 0 && type < static_cast<int>(ctrls.size())) Activate(ctrls[static_cast<size_t>(type)], true);
+    int type = Prefs::GetInt("CtrlType", 0);
+    // Only 0, 1 and 2 are ever saved; anything else (a damaged or hand-edited save) is scheme 0, so
+    // that the bus always has controls.
+    if (type < 0 || type > 2) type = 0;
+    if (type < static_cast<int>(ctrls.size())) Activate(ctrls[static_cast<size_t>(type)], true);
 }
 
 void CarParkUICtrl::Describe(Type<CarParkUICtrl>& type) {

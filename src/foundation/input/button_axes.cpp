@@ -5,6 +5,7 @@
 #include "platform/core/math.h"
 #include "platform/core/time.h"
 #include "platform/input/touch_controls.h"
+#include "platform/physics/rigidbody.h"
 
 namespace ct {
 
@@ -87,9 +88,14 @@ void GetInputValue::Describe(Type<GetInputValue>& type) {
         .Field("rightValue", &GetInputValue::rightValue);
 }
 
+void Ctrl::OnStart() {
+    if (auto* body = GetComponent<Rigidbody>()) body->SetVelocity({10, 0, 0});
+}
+
 CT_COMPONENT(MobileButtonDirHandle);
 CT_COMPONENT(ThrottleCtrl1);
 CT_COMPONENT(GetInputValue);
 CT_COMPONENT(ButtonToAxis);
+CT_COMPONENT(Ctrl);
 
 }  // namespace ct

@@ -59,4 +59,13 @@ public:
     static void Describe(Type<ButtonToAxis>&) {}
 };
 
+/// A development aid: sends its object's body off along x at 10 m/s when it starts.
+class Ctrl : public Component {
+public:
+    static void Describe(Type<Ctrl>&) {}
+
+private:
+    void OnStart() override;
+};
+
 }  // namespace ct

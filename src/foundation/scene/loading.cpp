@@ -88,16 +88,20 @@ void Loading::Describe(Type<Loading>& type) {
             "lasScene", +[] { return lasScene(); });
 }
 
-void LoadingAnimate::Show() {
-    const float v = loading ? std::clamp(loading->value, 0.f, 1.f) : 0.f;
-    if (Image* bar = loadingProcess.get()) {
-        // A filled image fills; any other (a sliced, rounded bar) stretches from its left edge.
-        if (bar->imageType == Image::ImageType::Filled)
-            bar->fillAmount = v;
-        else
-            bar->rectTransform().SetAnchorMax({v, bar->rectTransform().anchorMax().y});
+void LoadingAnimate::OnStart() {
+    if (ImageSlot* gauge = loadingProcess.get()) {
+        gauge->Init(1, 1);
+        gauge->FreshInfo(0, true);
     }
-    if (progressText) progressText->text = std::to_string(static_cast<int>(std::lround(v * 100))) + "%";
+    Show();
+}
+
+void LoadingAnimate::Show() {
+    const float v = loading ? loading->value : 0.f;
+    if (ImageSlot* gauge = loadingProcess.get()) gauge->FreshInfo(v, true);
+    if (progressText)
+        progressText->text =
+            std::to_string(static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * 100))) + "%";
 }
 
 void LoadingAnimate::Describe(Type<LoadingAnimate>& type) {

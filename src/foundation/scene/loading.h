@@ -8,6 +8,7 @@
 #include "platform/canvas/text.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "ui/image_slot.h"
 
 namespace ct {
 
@@ -40,17 +41,17 @@ private:
     Routine Loader();
 };
 
-/// Shows the loading scene's progress as a filled bar and a percentage.
+/// Shows the loading scene's progress on a gauge of maximum 1, and as a percentage.
 class LoadingAnimate : public Component {
 public:
     Ref<Loading> loading;
-    Ref<Image> loadingProcess;  ///< filled, or stretched from the left edge
+    Ref<ImageSlot> loadingProcess;
     Ref<Text> progressText;
 
     static void Describe(Type<LoadingAnimate>& type);
 
 private:
-    void OnStart() override { Show(); }
+    void OnStart() override;
     void OnFrame() override { Show(); }
     void Show();
 };
