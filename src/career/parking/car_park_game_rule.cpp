@@ -214,7 +214,7 @@ void CarParkGameRule::OnLevelSelect() {
     Loading::LoadScene("LevelSelect", "Loading");
 }
 
-void CarParkGameRule::OnReset() {
+void CarParkGameRule::Restart() {
     TimeManager::SetScale(1);
     Loading::LoadScene(SceneManager::GetActiveScene().name(), "Loading");
 }
@@ -327,7 +327,7 @@ void CarParkGameRule::Describe(Type<CarParkGameRule>& type) {
         .Method("ChangeMusic", &CarParkGameRule::ChangeMusic)
         .Method("OnMenu", &CarParkGameRule::OnMenu)
         .Method("OnLevelSelect", &CarParkGameRule::OnLevelSelect)
-        .Method("OnReset", &CarParkGameRule::OnReset)
+        .Method("OnReset", &CarParkGameRule::Restart)
         .Method("OnNextLevel", &CarParkGameRule::OnNextLevel)
         .Method("ShowTip1", &CarParkGameRule::ShowTip1)
         .Method("ShowTip2", &CarParkGameRule::ShowTip2)

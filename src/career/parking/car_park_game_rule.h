@@ -68,7 +68,8 @@ public:
     void ChangeMusic();
     void OnMenu();
     void OnLevelSelect();
-    void OnReset();
+    /// The restart button ("OnReset" in scene data): the level again, from its start.
+    void Restart();
     void OnNextLevel();
 
     // Called by name or by the rule's own delayed calls.
