@@ -33,7 +33,7 @@ std::map<std::string, std::string> GunFiles() {
     std::map<std::string, std::string> files{{"resources/qdx_data.json", GameFile("resources/qdx_data.json")},
                                              {"resources/BT/Gun.json", GameFile("resources/BT/Gun.json")}};
     for (const char* gun : {"gun1", "gun2", "gun3"}) {
-        for (std::string path :
+        for (const std::string& path :
              {std::string("resources/Weapons/") + gun + ".json",
               std::string("resources/BT/Guns/") + gun + ".json", std::string("models/guns/") + gun + ".json"})
             files[path] = GameFile(path);

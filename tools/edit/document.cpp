@@ -343,7 +343,7 @@ ReadContext EditDocument::MakeReadContext() const {
     ctx.findObject = [this](std::string_view path) { return Find(std::string(path)); };
     if (!isScene_) {
         Handle root = root_;
-        ctx.findObject = [this, root](std::string_view path) -> GameObject* {
+        ctx.findObject = [root](std::string_view path) -> GameObject* {
             auto* r = static_cast<GameObject*>(Resolve(root));
             if (!r) return nullptr;
             if (path.empty()) return r;

@@ -19,14 +19,12 @@
 
 #include "platform/core/math.h"
 #include "platform/scene/codec.h"
+#include "platform/scene/game_object.h"
 #include "platform/scene/handle.h"
 #include "platform/scene/type.h"
 
 namespace ct {
 
-class Object;
-class GameObject;
-class Transform;
 class SharedVariable;
 
 /// A registered variable kind: its name as assets write it and how to make a variable of it.

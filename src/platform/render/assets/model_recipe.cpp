@@ -260,12 +260,13 @@ struct RecipeReader {
         static const char* known[] = {"shape",    "size",  "radius", "topRadius", "height",
                                       "segments", "rings", "points", "depth",     "position",
                                       "rotation", "scale", "color",  "material",  "name"};
-        for (auto& [k, v] : s.items())
-            if (std::find_if(std::begin(known), std::end(known), [&](const char* x) { return k == x; }) ==
-                std::end(known)) {
+        for (const auto& item : s.items()) {
+            const std::string& k = item.key();
+            if (std::none_of(std::begin(known), std::end(known), [&](const char* x) { return k == x; })) {
                 ReadContext::Scope e(ctx, k);
                 ctx.Error("unknown key");
             }
+        }
         std::string kind;
         if (!Get(s, "shape", kind, ctx)) return ctx.Error("a shape needs \"shape\"");
         vec3 pos{0}, scale{1}, size{1};
