@@ -94,7 +94,8 @@ TEST(DataCheck, NamesThePlaceOfEachFault) {
 }
 
 TEST_F(DataFile, ContentSuitsTheLevelsAndGarages) {
-    // Levels: time limits rise from 60 s to 240 s, stars need more time left one by one.
+    // Levels: time limits from 60 s to 240 s, each set from measured play, so they need not rise
+    // from one level to the next; stars need more time left one by one.
     auto levels = All<QDXLevelDataData>();
     ASSERT_EQ(levels.size(), 40u);
     EXPECT_EQ(levels.front()->Time, 60);
@@ -105,9 +106,7 @@ TEST_F(DataFile, ContentSuitsTheLevelsAndGarages) {
         EXPECT_EQ(l.isunlcok, i == 0);
         EXPECT_TRUE(0 < l.g1st && l.g1st < l.g2st && l.g2st < l.g3st && l.g3st < l.Time);
         EXPECT_GT(l.money, 0);
-        if (i > 0) {
-            EXPECT_GE(l.Time, levels[i - 1]->Time);
-        }
+        EXPECT_TRUE(60 <= l.Time && l.Time <= 240);
     }
 
     // Upgrades: five steps, the first free, prices rising; values rise, except the seconds between

@@ -23,4 +23,9 @@ struct Autoplayer {
 /// The registered players; the first that accepts the running level plays it.
 std::vector<Autoplayer>& Autoplayers();
 
+/// The picture name given to `autoplay SECONDS PICTURE.png`, empty when none: a player that knows
+/// goals takes a picture into the data folder a little after each new goal, as PICTURE_1.png and
+/// so on, so that a run shows every part of the level it went through.
+std::string& AutoplayPictures();
+
 }  // namespace ct

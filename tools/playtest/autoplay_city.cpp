@@ -201,6 +201,7 @@ public:
                                         rule->playerHP_VariableAccessor()));
             Step(*rule);
             d_.Frame();
+            if (auto failed = TakeDuePicture()) return Fail(*failed);
         }
         return Fail(fmt::format("the level was not won in time (last goal: {})", lastGoal_));
     }
@@ -259,6 +260,20 @@ private:
         lastPerson_ = goal.person;
         lastGoal_ = what;
         std::printf("autoplay: %s, %.1f s left\n", what.c_str(), timeLeft);
+        if (!AutoplayPictures().empty()) pictureDue_ = d_.virtualTime() + kPictureDelay;
+    }
+
+    // ---- Pictures ------------------------------------------------------------------------------------
+
+    /// A picture some seconds into each goal, once no dialogue covers the view.
+    Result TakeDuePicture() {
+        if (pictureDue_ < 0 || d_.virtualTime() < pictureDue_) return std::nullopt;
+        if (GameObject* talk = GameObject::Find("TalkCanvas"); talk && talk->activeInHierarchy())
+            return std::nullopt;
+        pictureDue_ = -1;
+        std::string name = AutoplayPictures();
+        name.insert(name.size() - 4, fmt::format("_{}", ++pictures_));
+        return PlaytestDriver::Commands().at("shot").run(d_, {name});
     }
 
     // ---- On foot -----------------------------------------------------------------------------------
@@ -388,7 +403,7 @@ private:
 
     // ---- Vehicles ----------------------------------------------------------------------------------
 
-    /// Walks to the nearest vehicle of the kind wanted and gets in with the HUD's button.
+    /// Walks to the nearest standing vehicle of the kind wanted and gets in with the HUD's button.
     void Board(QervGameRule& rule, bool helicopter) {
         if (rule.landTriger) {
             GameObject* vehicle = rule.landTriger->transform().parent()
@@ -413,6 +428,10 @@ private:
             auto* zone = static_cast<LandTriger*>(c);
             Transform* parent = zone->transform().parent();
             if (!parent || static_cast<bool>(parent->gameObject().GetComponent<Helicopter>()) != helicopter)
+                continue;
+            // Only a vehicle that stands: running after passing traffic gets nowhere.
+            if (auto* body = parent->gameObject().GetComponent<Rigidbody>();
+                body && Flat(body->velocity()) > 1)
                 continue;
             const float d = glm::distance(zone->transform().position(), from);
             if (d < bestDistance) bestDistance = d, best = zone;
@@ -442,11 +461,16 @@ private:
         const float distance = Flat(to - car.position());
         const float bearing = Bearing(car, to);
         std::set<std::string> keys;
-        if (bearing > 4) keys.insert("D");
-        if (bearing < -4) keys.insert("A");
+        // Within a metre and a half of the line to the goal: far off, a few degrees out would take
+        // the car onto the pavement and into its trees.
+        const float slack = std::clamp(glm::degrees(std::atan2(1.5f, distance)), 1.5f, 4.f);
+        if (bearing > slack) keys.insert("D");
+        if (bearing < -slack) keys.insert("A");
         // Slow down in time: about 4 m/s² of braking, and walking pace for the last metres.
-        const float wanted =
+        float wanted =
             park ? std::clamp(distance * 0.7f, 0.f, 12.f) : std::clamp(distance * 0.8f + 4, 4.f, 16.f);
+        // A corner: round it slowly, or the car runs wide into the gardens.
+        if (std::abs(bearing) > 30) wanted = std::min(wanted, 5.f);
         if (park && distance < 0.6f) {
             keys.erase("D"), keys.erase("A");
             keys.insert("Space");
@@ -515,8 +539,12 @@ private:
     static constexpr float kDegreesPerPixel = 0.1f * 240 / 60;
     static constexpr float kDegrees = 57.2958f;  // per radian
 
+    static constexpr double kPictureDelay = 2.5;  // seconds of play into a goal
+
     PlaytestDriver& d_;
     Hands hands_;
+    double pictureDue_ = -1;
+    int pictures_ = 0;
     vec3 lastAt_{0};
     bool haveLastAt_ = false;
     Ref<GameObject> shotAt_;
