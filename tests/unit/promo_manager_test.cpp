@@ -242,7 +242,7 @@ TEST_F(PromoManagerTest, HostileListRepliesCostThePromotionOnly) {
         server().SetFault(promo::Fault::None);
         for (auto& g : m->vendarGames) EXPECT_FALSE(g->game_id.empty());
         // Names that try to leave the cache write nothing beside it.
-        for (auto dir : {cache.path.parent_path(), cache.path.parent_path().parent_path()})
+        for (const auto& dir : {cache.path.parent_path(), cache.path.parent_path().parent_path()})
             for (auto& e : std::filesystem::directory_iterator(dir))
                 EXPECT_FALSE(e.path().filename().string().starts_with("escape")) << e.path();
     }

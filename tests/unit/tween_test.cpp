@@ -232,7 +232,7 @@ TEST_F(TweenTest, Loops) {
 TEST_F(TweenTest, SequenceTimingAndOrder) {
     std::vector<std::string> log;
     auto mark = [&](std::string what) {
-        return [&log, what, this] { log.push_back(what + "@" + std::to_string(Time::FrameCount())); };
+        return [&log, what] { log.push_back(what + "@" + std::to_string(Time::FrameCount())); };
     };
     float x = 0, y = 0, z = 0, xAtTwo = -1;
     Sequence seq = Sequence::Create()

@@ -28,6 +28,7 @@ void Fire(const TweenCore& core, std::function<void()>& slot, std::string_view w
     if (!slot) return;
     // Held aside while it runs, as it may set a new callback in its own place.
     std::function<void()> call = std::move(slot);
+    slot = nullptr;  // a moved-from function need not be empty
     Guard(core, what, call);
     if (!slot) slot = std::move(call);
 }
