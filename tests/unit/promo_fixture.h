@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -59,7 +60,7 @@ struct NetGame {
         app.Frame(1.f / 60);
     }
     void Run(double seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5); i < n; ++i) Frame();
+        for (int i = 0, n = static_cast<int>(std::lround(seconds * 60)); i < n; ++i) Frame();
     }
     /// Runs frames until `done` holds; while a reply is awaited each frame waits a moment of real
     /// time. False after `realSeconds` of waiting.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -146,7 +147,7 @@ void PlaytestDriver::Frame() {
 }
 
 void PlaytestDriver::RunFor(double seconds) {
-    for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n && !app_->quitRequested(); ++i)
+    for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n && !app_->quitRequested(); ++i)
         Frame();
 }
 

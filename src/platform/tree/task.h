@@ -79,13 +79,23 @@ protected:
 
 /// A task's field of variable kind K (SharedFloat, SharedGameObject, a game kind, or SharedVariable for
 /// any kind). Reading an unbound field gives the kind's neutral value; writing one does nothing.
+/// The value a variable kind holds; none for SharedVariable, which holds any.
+template <class K>
+struct VarValue {
+    using type = typename K::ValueType;
+};
+template <>
+struct VarValue<SharedVariable> {
+    using type = void;
+};
+
 template <class K>
 class Var : public VarBase {
 public:
     Var() = default;
     explicit Var(std::nullptr_t) {}
     template <class V>
-    requires(!std::is_same_v<K, SharedVariable> && std::is_convertible_v<V, typename K::ValueType>)
+    requires(!std::is_same_v<K, SharedVariable> && std::is_convertible_v<V, typename VarValue<K>::type>)
         Var(V value) {  // NOLINT: a constant converts to a private variable
         auto v = std::make_shared<K>();
         v->mValue = std::move(value);
