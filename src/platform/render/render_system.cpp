@@ -114,6 +114,21 @@ void Merge(RenderBatch& batch, const std::vector<Renderer*>& members) {
     std::vector<Color> colors;
     std::vector<std::vector<uint32_t>> triangles(slots.size());
     std::vector<uint32_t> remap;
+    // The lists are kept by the mesh: sized once, they hold no room to spare.
+    size_t most = 0;
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        size_t indices = 0;
+        for (const Piece& p : slots[slot]) {
+            const Mesh& m = *now[p.member].mesh;
+            indices += m.GetTriangles(p.subMesh).size();
+            most += std::min(m.GetTriangles(p.subMesh).size(), m.vertices().size());
+        }
+        triangles[slot].reserve(indices);
+    }
+    positions.reserve(most);
+    normals.reserve(most);
+    uvs.reserve(most);
+    colors.reserve(most);
     for (size_t slot = 0; slot < slots.size(); ++slot) {
         const std::vector<Piece>& pieces = slots[slot];
         // One material keeps its own; several are folded into a plain copy of the first, their colours
