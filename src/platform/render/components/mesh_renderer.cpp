@@ -16,6 +16,7 @@ CT_COMPONENT(SpriteRenderer, Renderer);
 void BatchRenderers(GameObject& root) {
     auto group = std::make_shared<RenderBatch>();
     group->mesh->name = "Batch " + root.name();
+    group->mesh->dynamic = true;
     for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) r->batch = group;
 }
 
