@@ -4,6 +4,7 @@
 
 #include "backend/render/gl_device.h"
 #include "backend/render/render_backend.h"
+#include "platform/animation/skeleton.h"
 #include "platform/assets/asset_check.h"
 #include "platform/core/screen.h"
 #include "platform/render/assets/render_assets.h"
@@ -214,6 +215,76 @@ TEST_F(RenderTest, StaticBatchingMergesColoursIntoOneDrawByLayerAndKeepsThePictu
     cam.layerCullDistances.assign(32, 0);
     cam.layerCullDistances[5] = 5;
     EXPECT_EQ(Drawn(cam), 2u);
+}
+
+TEST_F(RenderTest, ABatchDrawsItsMembersAsOneMeshForEachMaterialWithTheSamePicture) {
+    Camera& cam = MakeCamera({0, 2, -12}, {8, 0, 0});
+    cam.clearFlags = ClearFlags::SolidColor;
+    // A body of parts in lit colours and glass, one part mirrored, one hanging off a turning joint.
+    auto lit = std::make_shared<Material>("Lit"), red = std::make_shared<Material>("Lit");
+    auto glass = std::make_shared<Material>("Transparent");
+    red->SetColorMain({0.9f, 0.2f, 0.2f});
+    glass->SetColorMain({0.3f, 0.5f, 0.9f, 0.6f});
+    GameObject& root = GameObject::Create("Body");
+    std::vector<Renderer*> parts;
+    for (int i = 0; i < 6; ++i) {
+        Renderer* r = nullptr;
+        if (i == 3) {
+            // A limb of a person: its colour is its tint.
+            auto& limb = GameObject::Create("Limb").AddComponent<BonePart>();
+            limb.size = vec3(1);
+            limb.color = {0.9f, 0.4f, 0.1f};
+            r = &limb;
+        } else {
+            r = &MakeCube({}, i == 4 ? glass : i == 2 ? red : lit);
+        }
+        r->transform().SetParent(&root.transform());
+        r->transform().SetLocalPosition({i * 1.4f - 3.5f, 0, 0});
+        parts.push_back(r);
+    }
+    parts[1]->transform().SetLocalScale({-1, 1.5f, 1});
+    parts[2]->transform().SetEulerAngles({0, 30, 20});
+    GameObject& joint = GameObject::Create("Joint", &parts[5]->transform());
+    MeshRenderer& hand = MakeCube({0, 0, 0}, lit, "Hand");
+    hand.transform().SetParent(&joint.transform());
+    hand.transform().SetLocalPosition({0, 1.2f, 0});
+    hand.transform().SetLocalScale(vec3(0.5f));
+    std::string error;
+    TexturePtr before = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(before) << error;
+    EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 7);
+
+    BatchRenderers(root);
+    TexturePtr after = RenderSystem::Get().Capture();
+    EXPECT_EQ(RenderSystem::Get().stats().drawCalls, 2);  // the lit colours folded into one, the glass
+    auto differing = [](const TexturePtr& a, const TexturePtr& b) {
+        int n = 0;
+        for (int y = 0; y < a->height(); ++y)
+            for (int x = 0; x < a->width(); ++x) {
+                Color p = a->GetPixel(x, y), q = b->GetPixel(x, y);
+                if (std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.05f) ++n;
+            }
+        return n;
+    };
+    EXPECT_LE(differing(before, after), 8);
+
+    // Still, the mesh is not made again; a turned joint moves the hand in it; a part culled away leaves it.
+    const MeshPtr merged = parts[0]->batch->mesh;
+    const uint64_t version = merged->version();
+    RenderSystem::Get().Capture();
+    EXPECT_EQ(merged->version(), version);
+    const Bounds still = merged->bounds();
+    joint.transform().SetLocalEulerAngles({90, 0, 0});
+    RenderSystem::Get().Capture();
+    EXPECT_NE(merged->version(), version);
+    EXPECT_FALSE(still.Contains(hand.bounds().center));
+    EXPECT_TRUE(merged->bounds().Contains(hand.bounds().center));
+    parts[0]->SetEnabled(false);
+    parts[5]->transform().SetLocalPosition({0, 0, -40});  // behind the camera, with its hand
+    RenderSystem::Get().Capture();
+    const size_t cube = RenderAssets::Get().LoadMesh("builtin/cube")->vertices().size();
+    EXPECT_EQ(merged->vertices().size(), 3 * cube + 24);  // three cubes and the limb
+    EXPECT_GT(merged->bounds().min().x, -3.f);
 }
 
 TEST_F(RenderTest, TheGlObjectsOfMeshesThatAreGoneAreDeletedSoonAlsoWhenFramesAreFew) {

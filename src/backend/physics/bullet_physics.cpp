@@ -103,7 +103,7 @@ BulletPhysics::~BulletPhysics() {
     // Objects leave the world before their shapes and bodies go.
     for (auto& b : bodies_) Extract(b->obj);
     for (auto& c : colliders_)
-        if (c->own) Extract(*c->own);
+        if (c && c->own) Extract(*c->own);
 }
 
 // ---- Membership -------------------------------------------------------------------------------------
@@ -113,6 +113,7 @@ void BulletPhysics::Add(Collider& collider) {
     auto rec = std::make_unique<ColliderRec>();
     rec->collider = &collider;
     rec->serial = nextSerial_++;
+    rec->slot = colliders_.size();
     colliderIndex_[&collider] = rec.get();
     colliders_.push_back(std::move(rec));
     structureDirty_ = true;
@@ -136,9 +137,16 @@ void BulletPhysics::Remove(Collider& collider) {
         BuildBody(*owner);
     }
     colliderIndex_.erase(it);
-    colliders_.erase(
-        std::find_if(colliders_.begin(), colliders_.end(), [&](auto& c) { return c.get() == &rec; }));
+    colliders_[rec.slot].reset();
+    ++holes_;
     structureDirty_ = true;
+}
+
+void BulletPhysics::CloseHoles() {
+    if (holes_ == 0) return;
+    std::erase(colliders_, nullptr);
+    for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
+    holes_ = 0;
 }
 
 void BulletPhysics::Add(Rigidbody& body) {
@@ -158,6 +166,7 @@ void BulletPhysics::Remove(Rigidbody& body) {
     if (it == bodyIndex_.end()) return;
     BodyRec& rec = *it->second;
     Extract(rec.obj);
+    CloseHoles();
     for (auto& c : colliders_) {
         if (c->owner == &rec) {
             c->owner = nullptr;
@@ -508,6 +517,7 @@ void BulletPhysics::ApplyBodySettings(BodyRec& rec) {
 }
 
 void BulletPhysics::Refresh() {
+    CloseHoles();
     if (gravity_ != settings_.gravity && Finite(settings_.gravity)) {
         gravity_ = settings_.gravity;
         world_->setGravity(B(gravity_));

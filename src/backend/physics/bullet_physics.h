@@ -47,6 +47,7 @@ struct ShapeDesc {
 struct ColliderRec {
     Collider* collider = nullptr;
     uint64_t serial = 0;
+    size_t slot = 0;  ///< its place in the physics' list of colliders
     ShapeDesc desc;
     std::unique_ptr<btTriangleMesh> mesh;
     std::unique_ptr<btCollisionShape> shape;
@@ -181,8 +182,12 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     btSphereShape placeholder_{0.1f};
-    // In the order they came: the order of work is the same in every run.
+    // In the order they came: the order of work is the same in every run. A removed record leaves an
+    // empty place, closed up (order kept) before the next step's work: a scene's thousands of
+    // colliders leave it in one pass, not one pass each.
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
+    size_t holes_ = 0;
+    void CloseHoles();
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     // Records by their component (records stay put in memory, so that removing one leaves the others'
     // entries alone).

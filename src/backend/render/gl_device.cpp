@@ -430,7 +430,8 @@ GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
     }
     // Corners alike in every respect become one vertex (the two triangles of a flat quad share
     // two): the driver shades each vertex once, on one thread, so fewer vertices are a shorter frame.
-    {
+    // A mesh made again most frames is uploaded as it stands: the search would cost more than it saves.
+    if (!mesh->dynamic) {
         std::unordered_map<std::string_view, uint32_t> seen;
         seen.reserve(data.size());
         std::vector<uint32_t> remap(data.size());
@@ -467,12 +468,12 @@ GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
         g.flat = same(indices[i], indices[i + 1]) && same(indices[i], indices[i + 2]);
     glBindVertexArray(g.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo.get());
+    const GLenum usage = mesh->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(),
-                 GL_STATIC_DRAW);
+                 usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * indexSize),
-                 g.shortIndices ? static_cast<const void*>(shortIndices.data()) : indices.data(),
-                 GL_STATIC_DRAW);
+                 g.shortIndices ? static_cast<const void*>(shortIndices.data()) : indices.data(), usage);
     const GLsizei stride = sizeof(GpuVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,

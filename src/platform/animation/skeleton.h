@@ -152,6 +152,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// The parts (and whatever is held) are drawn merged: a person costs a draw, not one a limb.
+    void OnStart() override { BatchRenderers(gameObject()); }
     std::shared_ptr<const Rig> rig_;
     std::vector<Ref<Transform>> bones_;
     std::vector<mat4> inverseBind_;

@@ -70,6 +70,9 @@ public:
     uint64_t version() const { return version_; }
     uint64_t id() const { return id_; }
 
+    /// Made again most frames (a batch of moving parts): the renderer uploads it as it stands.
+    bool dynamic = false;
+
     /// The materials a model recipe gives its sub-meshes; used when a renderer names none.
     std::vector<std::shared_ptr<Material>> defaultMaterials;
 

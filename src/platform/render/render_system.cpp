@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "platform/assets/asset_check.h"
 #include "platform/assets/assets.h"
@@ -39,6 +40,158 @@ struct Frustum {
 };
 
 vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+
+/// The material of a renderer's sub-mesh: its own of that index, else its last, else the default.
+MaterialPtr SubMeshMaterial(const std::vector<MaterialPtr>& materials, int s) {
+    if (static_cast<size_t>(s) < materials.size() && materials[static_cast<size_t>(s)])
+        return materials[static_cast<size_t>(s)];
+    if (!materials.empty() && materials.back()) return materials.back();
+    return RenderAssets::Get().DefaultMaterial();
+}
+
+/// A tint goes into vertex colours when it fits in them (they are stored as bytes, 0…1).
+bool Mergeable(Color c) {
+    return c.r <= 1 && c.g <= 1 && c.b <= 1 && c.a <= 1 && c.r >= 0 && c.g >= 0 && c.b >= 0 && c.a >= 0;
+}
+
+/// What materials must share to be drawn at once: those that differ only in their main colour (when it
+/// fits in vertex colours) and texture placement are folded into one plain material.
+struct FoldKey {
+    const std::string* shader;
+    const Texture* texture;
+    bool doubleSided;
+    int queue;
+    const Material* own;  ///< set when the material cannot be folded
+    bool operator==(const FoldKey& o) const {
+        return *shader == *o.shader && texture == o.texture && doubleSided == o.doubleSided &&
+               queue == o.queue && own == o.own;
+    }
+};
+FoldKey KeyOf(const Material& m, const TexturePtr& texture) {
+    return {&m.shader(), texture.get(), m.doubleSided, m.EffectiveQueue(),
+            Mergeable(m.color()) ? nullptr : &m};
+}
+
+/// Makes the batch's mesh of these members, in world space, unless it is made of them as they stand.
+void Merge(RenderBatch& batch, const std::vector<Renderer*>& members) {
+    std::vector<RenderBatch::Member> now;
+    std::vector<const Material*> materials;
+    std::vector<std::vector<MaterialPtr>> drawn;
+    now.reserve(members.size());
+    drawn.reserve(members.size());
+    for (Renderer* r : members) {
+        MeshPtr mesh = r->DrawnMesh();
+        now.push_back({r, mesh.get(), mesh->version(), r->DrawMatrix(), r->Tint()});
+        drawn.push_back(r->DrawnMaterials());
+        for (int s = 0; s < mesh->subMeshCount(); ++s)
+            materials.push_back(SubMeshMaterial(drawn.back(), s).get());
+    }
+    if (now == batch.built && materials == batch.builtMaterials) return;
+    // The pieces (a member's sub-mesh) by slot: one slot for each set of materials drawn at once.
+    struct Piece {
+        size_t member;
+        int subMesh;
+        MaterialPtr material;
+    };
+    std::vector<FoldKey> keys;
+    std::vector<std::vector<Piece>> slots;
+    for (size_t k = 0; k < members.size(); ++k)
+        for (int s = 0; s < now[k].mesh->subMeshCount(); ++s) {
+            if (now[k].mesh->GetTriangles(s).empty()) continue;
+            MaterialPtr material = SubMeshMaterial(drawn[k], s);
+            const FoldKey key = KeyOf(*material, material->mainTexture());
+            size_t slot = 0;
+            while (slot < keys.size() && !(keys[slot] == key)) ++slot;
+            if (slot == keys.size()) {
+                keys.push_back(key);
+                slots.emplace_back();
+            }
+            slots[slot].push_back({k, s, std::move(material)});
+        }
+    batch.materials.clear();
+    std::vector<vec3> positions, normals;
+    std::vector<vec2> uvs;
+    std::vector<Color> colors;
+    std::vector<std::vector<uint32_t>> triangles(slots.size());
+    std::vector<uint32_t> remap;
+    // The lists are kept by the mesh: sized once, they hold no room to spare.
+    size_t most = 0;
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        size_t indices = 0;
+        for (const Piece& p : slots[slot]) {
+            const Mesh& m = *now[p.member].mesh;
+            indices += m.GetTriangles(p.subMesh).size();
+            most += std::min(m.GetTriangles(p.subMesh).size(), m.vertices().size());
+        }
+        triangles[slot].reserve(indices);
+    }
+    positions.reserve(most);
+    normals.reserve(most);
+    uvs.reserve(most);
+    colors.reserve(most);
+    for (size_t slot = 0; slot < slots.size(); ++slot) {
+        const std::vector<Piece>& pieces = slots[slot];
+        // One material keeps its own; several are folded into a plain copy of the first, their colours
+        // and texture placements moved into the vertices.
+        bool one = true;
+        for (const Piece& p : pieces) one = one && p.material == pieces.front().material;
+        MaterialPtr material = pieces.front().material;
+        if (!one) {
+            auto plain = std::make_shared<Material>(*material);
+            plain->name = "Batch of " + (material->name.empty() ? material->shader() : material->name);
+            plain->SetColorMain(Color::White());
+            if (plain->mainTexture()) {
+                plain->SetTextureOffset("_MainTex", vec2(0));
+                plain->SetTextureScale("_MainTex", vec2(1));
+            }
+            material = std::move(plain);
+        }
+        batch.materials.push_back(std::move(material));
+        auto& out = triangles[slot];
+        for (const Piece& p : pieces) {
+            const Mesh& mesh = *now[p.member].mesh;
+            const mat4& m = now[p.member].matrix;
+            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
+            // A mirroring matrix turns the winding round; the merged mesh is drawn unmirrored.
+            const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
+            const Color tint = now[p.member].tint * (one ? Color::White() : p.material->color());
+            const vec2 st = one ? vec2(1) : p.material->GetTextureScale("_MainTex");
+            const vec2 offset = one ? vec2(0) : p.material->GetTextureOffset("_MainTex");
+            const auto& v = mesh.vertices();
+            const auto& n = mesh.normals();
+            const auto& uv = mesh.uv();
+            const auto& c = mesh.colors();
+            const auto& tri = mesh.GetTriangles(p.subMesh);
+            remap.assign(v.size(), std::numeric_limits<uint32_t>::max());
+            const size_t first = out.size();
+            for (uint32_t i : tri) {
+                if (remap[i] == std::numeric_limits<uint32_t>::max()) {
+                    remap[i] = static_cast<uint32_t>(positions.size());
+                    positions.push_back(vec3(m * vec4(v[i], 1)));
+                    const vec3 nn = normalMatrix * (i < n.size() ? n[i] : vec3(0, 1, 0));
+                    const float len = glm::length(nn);
+                    normals.push_back(len > 0 ? nn / len : vec3(0, 1, 0));
+                    uvs.push_back((i < uv.size() ? uv[i] : vec2(0)) * st + offset);
+                    colors.push_back(tint * (i < c.size() ? c[i] : Color::White()));
+                }
+                out.push_back(remap[i]);
+            }
+            if (mirrored)
+                for (size_t k = first; k + 2 < out.size(); k += 3) std::swap(out[k + 1], out[k + 2]);
+        }
+    }
+    Mesh& mesh = *batch.mesh;
+    mesh.Clear();
+    mesh.SetVertices(std::move(positions));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetUVs(std::move(uvs));
+    mesh.SetColors(std::move(colors));
+    mesh.SetSubMeshCount(static_cast<int>(triangles.size()));
+    for (size_t s = 0; s < triangles.size(); ++s)
+        mesh.SetTriangles(std::move(triangles[s]), static_cast<int>(s));
+    batch.built = std::move(now);
+    batch.builtMaterials = std::move(materials);
+}
 
 void ReadSceneSettings(Scene& scene, RenderSettings& settings) {
     settings = RenderSettings{};
@@ -166,6 +319,55 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
         if (l->lightType != LightType::Directional && l->intensity > 0)
             reaches.push_back({l, l->transform().position(), l->range});
     std::vector<std::pair<float, Light*>> near;
+    // One draw of a mesh for each of its sub-meshes, with the point and spot lights that reach its box.
+    auto emit = [&](const MeshPtr& mesh, const mat4& model, Color tint, const Bounds& b,
+                    const std::vector<MaterialPtr>& materials) {
+        // Point and spot lights that reach the box, nearest first.
+        near.clear();
+        for (const Reach& l : reaches)
+            if (b.SqrDistance(l.position) <= l.range * l.range)
+                near.push_back({glm::distance(l.position, b.center), l.light});
+        std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        DrawItem item;
+        item.mesh = mesh;
+        item.model = model;
+        item.tint = tint;
+        item.distance = glm::dot(b.center - eye, forward);
+        item.lightCount = static_cast<int>(std::min<size_t>(near.size(), 4));
+        for (int i = 0; i < item.lightCount; ++i) {
+            Light& l = *near[static_cast<size_t>(i)].second;
+            LightData& d = item.lights[i];
+            d.position = l.transform().position();
+            d.range = std::max(l.range, 1e-3f);
+            d.color = Rgb(l.color) * l.intensity;
+            if (l.lightType == LightType::Spot) {
+                d.direction = glm::normalize(l.transform().forward());
+                const float angle = std::clamp(l.spotAngle, 1.f, 179.f);
+                d.spotCos = std::cos(glm::radians(angle * 0.5f));
+                if (l.cookie && item.cookieLight < 0) {
+                    item.cookieLight = i;
+                    item.cookie = l.cookie;
+                    mat4 pose =
+                        glm::translate(mat4(1), d.position) * glm::mat4_cast(l.transform().rotation());
+                    item.cookieMatrix =
+                        glm::perspectiveLH_NO(glm::radians(angle), 1.f, 0.05f, d.range) * glm::inverse(pose);
+                }
+            }
+        }
+        for (int s = 0; s < mesh->subMeshCount(); ++s) {
+            if (mesh->GetTriangles(s).empty()) continue;
+            item.subMesh = s;
+            item.material = SubMeshMaterial(materials, s);
+            (item.material->transparent() ? transparent : opaque).push_back(item);
+        }
+    };
+    // The drawn members of each batch, merged after the walk.
+    struct Group {
+        RenderBatch* batch;
+        std::vector<Renderer*> members;
+        Bounds bounds;
+    };
+    std::vector<Group> groups;
     for (Renderer* r : renderers_) {
         const int layer = r->gameObject().layer();
         MeshPtr mesh = r->DrawnMesh();
@@ -175,56 +377,31 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
             const float limit = cam.CullDistance(layer);
             drawn = frustum.Sees(b) && b.SqrDistance(eye) <= limit * limit;
             if (drawn && !cullOnly) {
-                const mat4 model = r->DrawMatrix();
-                const auto materials = r->DrawnMaterials();
-                // Point and spot lights that reach the box, nearest first.
-                near.clear();
-                for (const Reach& l : reaches)
-                    if (b.SqrDistance(l.position) <= l.range * l.range)
-                        near.push_back({glm::distance(l.position, b.center), l.light});
-                std::sort(near.begin(), near.end(), [](auto& a, auto& b) { return a.first < b.first; });
-                DrawItem item;
-                item.mesh = mesh;
-                item.model = model;
-                item.tint = r->Tint();
-                item.distance = glm::dot(b.center - eye, forward);
-                item.lightCount = static_cast<int>(std::min<size_t>(near.size(), 4));
-                for (int i = 0; i < item.lightCount; ++i) {
-                    Light& l = *near[static_cast<size_t>(i)].second;
-                    LightData& d = item.lights[i];
-                    d.position = l.transform().position();
-                    d.range = std::max(l.range, 1e-3f);
-                    d.color = Rgb(l.color) * l.intensity;
-                    if (l.lightType == LightType::Spot) {
-                        d.direction = glm::normalize(l.transform().forward());
-                        const float angle = std::clamp(l.spotAngle, 1.f, 179.f);
-                        d.spotCos = std::cos(glm::radians(angle * 0.5f));
-                        if (l.cookie && item.cookieLight < 0) {
-                            item.cookieLight = i;
-                            item.cookie = l.cookie;
-                            mat4 pose = glm::translate(mat4(1), d.position) *
-                                        glm::mat4_cast(l.transform().rotation());
-                            item.cookieMatrix =
-                                glm::perspectiveLH_NO(glm::radians(angle), 1.f, 0.05f, d.range) *
-                                glm::inverse(pose);
-                        }
+                if (r->batch && Mergeable(r->Tint())) {
+                    auto g = std::find_if(groups.begin(), groups.end(),
+                                          [&](const Group& g) { return g.batch == r->batch.get(); });
+                    if (g == groups.end())
+                        groups.push_back({r->batch.get(), {r}, b});
+                    else {
+                        g->members.push_back(r);
+                        g->bounds.Encapsulate(b);
                     }
-                }
-                for (int s = 0; s < mesh->subMeshCount(); ++s) {
-                    if (mesh->GetTriangles(s).empty()) continue;
-                    item.subMesh = s;
-                    item.material =
-                        static_cast<size_t>(s) < materials.size() && materials[static_cast<size_t>(s)]
-                            ? materials[static_cast<size_t>(s)]
-                            : (!materials.empty() && materials.back()
-                                   ? materials.back()
-                                   : RenderAssets::Get().DefaultMaterial());
-                    (item.material->transparent() ? transparent : opaque).push_back(item);
+                } else {
+                    emit(mesh, r->DrawMatrix(), r->Tint(), b, r->DrawnMaterials());
                 }
             }
         }
         if (drawn && seen) seen->push_back(r);
         if (!drawn) ++stats_.culled;
+    }
+    for (Group& g : groups) {
+        if (g.members.size() == 1) {
+            Renderer* r = g.members[0];
+            emit(r->DrawnMesh(), r->DrawMatrix(), r->Tint(), g.bounds, r->DrawnMaterials());
+            continue;
+        }
+        Merge(*g.batch, g.members);
+        emit(g.batch->mesh, mat4(1), Color::White(), g.bounds, g.batch->materials);
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
         int qa = a.material->EffectiveQueue(), qb = b.material->EffectiveQueue();

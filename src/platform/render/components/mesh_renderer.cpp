@@ -13,6 +13,13 @@ CT_COMPONENT(MeshFilter);
 CT_COMPONENT(MeshRenderer, Renderer);
 CT_COMPONENT(SpriteRenderer, Renderer);
 
+void BatchRenderers(GameObject& root) {
+    auto group = std::make_shared<RenderBatch>();
+    group->mesh->name = "Batch " + root.name();
+    group->mesh->dynamic = true;
+    for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) r->batch = group;
+}
+
 void Renderer::Describe(Type<Renderer>& t) {
     t.Field("materials", &Renderer::sharedMaterials)
         .Property("isVisible", &Renderer::isVisible, [](Renderer&, bool) {});

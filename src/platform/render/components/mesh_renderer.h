@@ -11,9 +11,33 @@
 
 namespace ct {
 
+class Renderer;
+
+/// Renderers that are drawn as one (the parts of a person or of a car): each frame the members that a
+/// camera draws are merged, in world space, into one mesh with a sub-mesh for each material and their
+/// tints in the vertex colours, so that the whole group costs a draw for each material it uses. The
+/// mesh is made again only when a member moved, changed or came and went. A model and a skeleton
+/// batch what lies under them when they first run.
+struct RenderBatch {
+    struct Member {
+        const Renderer* renderer = nullptr;
+        const Mesh* mesh = nullptr;
+        uint64_t version = 0;
+        mat4 matrix{1};
+        Color tint;
+        bool operator==(const Member&) const = default;
+    };
+    MeshPtr mesh = std::make_shared<Mesh>();
+    std::vector<MaterialPtr> materials;  ///< one for each sub-mesh of `mesh`
+    std::vector<Member> built;           ///< what `mesh` was made of
+    std::vector<const Material*> builtMaterials;
+};
+
 class Renderer : public Component {
 public:
     std::vector<MaterialPtr> sharedMaterials;
+    /// The group it is drawn merged with (see DynamicBatchRoot); none: drawn on its own.
+    std::shared_ptr<RenderBatch> batch;
 
     MaterialPtr sharedMaterial() const { return sharedMaterials.empty() ? nullptr : sharedMaterials[0]; }
     void SetSharedMaterial(MaterialPtr m);
@@ -41,6 +65,9 @@ private:
     bool visible_ = false;
     bool ownMaterial_ = false;
 };
+
+/// Puts every renderer under `root` (inactive ones too) into one new batch.
+void BatchRenderers(GameObject& root);
 
 /// Holds the mesh of its object for the renderer (and colliders).
 class MeshFilter : public Component {

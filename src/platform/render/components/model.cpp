@@ -28,4 +28,10 @@ void Model::OnCreate() {
     if (recipe) Build(gameObject(), *recipe);
 }
 
+void Model::OnStart() {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (t->GetComponent<Model>()) return;
+    BatchRenderers(gameObject());
+}
+
 }  // namespace ct

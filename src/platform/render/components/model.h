@@ -20,6 +20,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// The outermost model of a hierarchy draws all its parts merged (a car with its wheels).
+    void OnStart() override;
 };
 
 }  // namespace ct
