@@ -317,7 +317,8 @@ private:
         GameObject& person = *goal.person;
         const float distance = Flat(goal.at - hero.transform().position());
         const float bearing = Bearing(hero.transform(), goal.at);
-        const bool hasGun = !rule.gunDataList.empty();
+        // A gun with no rounds left is no gun: such a player fights with his fists.
+        const bool hasGun = !rule.gunDataList.empty() && rule.playerGunBullet_VariableAccessor() > 0;
         // Armed people are shot from a distance; the others are punched.
         const bool shoot = hasGun && Armed(person);
         if (!shoot) {
@@ -469,8 +470,9 @@ private:
         // Slow down in time: about 4 m/s² of braking, and walking pace for the last metres.
         float wanted =
             park ? std::clamp(distance * 0.7f, 0.f, 12.f) : std::clamp(distance * 0.8f + 4, 4.f, 16.f);
-        // A corner: round it slowly, or the car runs wide into the gardens.
-        if (std::abs(bearing) > 30) wanted = std::min(wanted, 5.f);
+        // Round a corner at a corner's pace: the further the goal lies to the side, the slower, so that
+        // a sharp turn stays inside the junction instead of sweeping wide into the kerb.
+        if (std::abs(bearing) > 25) wanted = std::min(wanted, std::abs(bearing) > 60 ? 4.f : 7.f);
         if (park && distance < 0.6f) {
             keys.erase("D"), keys.erase("A");
             keys.insert("Space");

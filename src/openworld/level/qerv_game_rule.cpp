@@ -416,6 +416,12 @@ void QervGameRule::LandOutCarOver() {
         }
         player->transform().SetEulerAngles({0, player->transform().eulerAngles().y, 0});
         player->SetActive(true);
+        // Woken, his body may still hold the place where he got in (after a long flight it does):
+        // it is put where he stands as well.
+        if (at) {
+            player->transform().SetPosition(at->position());
+            if (auto* body = player->GetComponent<Rigidbody>()) body->MovePosition(at->position());
+        }
     };
     if (landTriger && landTriger->needReplance && car) {
         ObjectPool* pool = ObjectPool::Find("NPCPool");
