@@ -1,5 +1,6 @@
 #include "career/traffic/ai_car.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,6 +48,7 @@ void AICar::Describe(Type<AICar>& type) {
         .Method("GetNextTarget", &AICar::GetNextTarget)
         .Method("GetNextPath", &AICar::GetNextPath)
         .Method("ReBack", &AICar::ReBack)
+        .Method("CheckWaitingLoop", &AICar::CheckWaitingLoop)
         .Method("Place", &AICar::Place);
 }
 
@@ -210,18 +212,83 @@ void AICar::OnCollisionEnter(const Collision& collision) {
     Invoke("ReBack", kReBackDelay);
 }
 
+namespace {
+AICar* CarOf(const Collider& c) {
+    const Rigidbody* body = c.attachedRigidbody();
+    return body ? body->GetComponent<AICar>() : nullptr;
+}
+}  // namespace
+
 void AICar::OnTriggerEnter(Collider& other) {
     if (other.isTrigger) return;
     SetBodyDynamic(true, transform().forward() * 2.f);
     isRun = false;
+    if (triggerNumber <= 0) {
+        blockedSince_ = Time::Now();
+        Invoke("CheckWaitingLoop", kReBackDelay);  // looks again while it waits, in case the wait is a loop
+    }
     ++triggerNumber;
+    if (AICar* car = CarOf(other); car && car != this) blockers_.push_back(car);
 }
 
 void AICar::OnTriggerExit(Collider& other) {
     if (other.isTrigger) return;
+    if (AICar* car = CarOf(other))
+        if (auto it = std::find(blockers_.begin(), blockers_.end(), car); it != blockers_.end())
+            blockers_.erase(it);
     if (--triggerNumber > 0) return;
     triggerNumber = 0;
+    blockers_.clear();
     Invoke("ReBack", kReBackDelay);
+}
+
+bool AICar::FirstOfWaitingLoop() const {
+    // Follow the first waiting car in the way of each; only traffic cars that wait for nothing but
+    // traffic cars take part (the bus, a wall or a fallen lamp is waited for as before).
+    const AICar* car = this;
+    const AICar* first = this;
+    for (int step = 0; step < 8; ++step) {
+        if (car->triggerNumber <= 0 || car->triggerNumber != static_cast<int>(car->blockers_.size()))
+            return false;
+        const AICar* next = nullptr;
+        for (const Ref<AICar>& b : car->blockers_)
+            if (const AICar* c = b.get(); c && !c->isGhost && !c->isRun) {
+                next = c;
+                break;
+            }
+        if (!next) return false;
+        if (next == this) return first == this;
+        car = next;
+        const vec3 a = car->transform().position(), f = first->transform().position();
+        if (car->blockedSince_ < first->blockedSince_ ||
+            (car->blockedSince_ == first->blockedSince_ && (a.x < f.x || (a.x == f.x && a.z < f.z))))
+            first = car;
+    }
+    return false;
+}
+
+void AICar::CheckWaitingLoop() {
+    if (triggerNumber <= 0 || isRun) return;  // the way cleared: ReBack takes over
+    // A car that turned into a ghost left the trigger without a word (its colliders went off): it no
+    // longer stands in the way.
+    for (auto it = blockers_.begin(); it != blockers_.end();) {
+        const AICar* c = it->get();
+        if (c && !c->isGhost) {
+            ++it;
+            continue;
+        }
+        it = blockers_.erase(it);
+        if (--triggerNumber <= 0) {
+            triggerNumber = 0;
+            ReBack();
+            return;
+        }
+    }
+    if (FirstOfWaitingLoop()) {
+        isRun = true;
+        return;
+    }
+    Invoke("CheckWaitingLoop", kReBackDelay);
 }
 
 void AICar::ReBack() {

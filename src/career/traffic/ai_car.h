@@ -40,6 +40,9 @@ public:
     void GetNextTarget();
     void GetNextPath();
     void ReBack();
+    /// While the car waits for traffic cars only: drops those that turned into ghosts, and drives on
+    /// when it is the first of a loop of cars that wait for each other.
+    void CheckWaitingLoop();
     /// Puts the car on `path` at `nowTF`, as when it is created. The centre calls it once it has set both.
     void Place();
 
@@ -57,7 +60,12 @@ private:
     /// its end (a dead end turns the car round into the lane beside it); none when there is neither.
     Spline* FollowingRoad() const;
     void SetBodyDynamic(bool dynamic, vec3 velocity);
+    /// Traffic cars that stand in each other's way round a loop (two nose to nose in a crossing, or a
+    /// ring of them) would wait for ever: the one of the loop that has waited longest drives on.
+    bool FirstOfWaitingLoop() const;
     bool placed_ = false;
+    std::vector<Ref<AICar>> blockers_;  ///< traffic cars whose bodies are inside the trigger
+    double blockedSince_ = 0;           ///< game seconds when the trigger last filled
 };
 
 }  // namespace ct
