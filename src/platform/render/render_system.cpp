@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <limits>
 
 #include "platform/assets/asset_check.h"
 #include "platform/assets/assets.h"
@@ -14,6 +13,7 @@
 #include "platform/render/components/camera.h"
 #include "platform/render/components/light.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/mesh_merge.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -49,11 +49,6 @@ MaterialPtr SubMeshMaterial(const std::vector<MaterialPtr>& materials, int s) {
     return RenderAssets::Get().DefaultMaterial();
 }
 
-/// A tint goes into vertex colours when it fits in them (they are stored as bytes, 0…1).
-bool Mergeable(Color c) {
-    return c.r <= 1 && c.g <= 1 && c.b <= 1 && c.a <= 1 && c.r >= 0 && c.g >= 0 && c.b >= 0 && c.a >= 0;
-}
-
 /// What materials must share to be drawn at once: those that differ only in their main colour (when it
 /// fits in vertex colours) and texture placement are folded into one plain material.
 struct FoldKey {
@@ -69,7 +64,7 @@ struct FoldKey {
 };
 FoldKey KeyOf(const Material& m, const TexturePtr& texture) {
     return {&m.shader(), texture.get(), m.doubleSided, m.EffectiveQueue(),
-            Mergeable(m.color()) ? nullptr : &m};
+            FitsVertexColor(m.color()) ? nullptr : &m};
 }
 
 /// Makes the batch's mesh of these members, in world space, unless it is made of them as they stand.
@@ -109,11 +104,8 @@ void Merge(RenderBatch& batch, const std::vector<Renderer*>& members) {
             slots[slot].push_back({k, s, std::move(material)});
         }
     batch.materials.clear();
-    std::vector<vec3> positions, normals;
-    std::vector<vec2> uvs;
-    std::vector<Color> colors;
+    MergedVertices merged;
     std::vector<std::vector<uint32_t>> triangles(slots.size());
-    std::vector<uint32_t> remap;
     // The lists are kept by the mesh: sized once, they hold no room to spare.
     size_t most = 0;
     for (size_t slot = 0; slot < slots.size(); ++slot) {
@@ -125,67 +117,27 @@ void Merge(RenderBatch& batch, const std::vector<Renderer*>& members) {
         }
         triangles[slot].reserve(indices);
     }
-    positions.reserve(most);
-    normals.reserve(most);
-    uvs.reserve(most);
-    colors.reserve(most);
+    merged.positions.reserve(most);
+    merged.normals.reserve(most);
+    merged.uvs.reserve(most);
+    merged.colors.reserve(most);
     for (size_t slot = 0; slot < slots.size(); ++slot) {
         const std::vector<Piece>& pieces = slots[slot];
-        // One material keeps its own; several are folded into a plain copy of the first, their colours
-        // and texture placements moved into the vertices.
-        bool one = true;
-        for (const Piece& p : pieces) one = one && p.material == pieces.front().material;
-        MaterialPtr material = pieces.front().material;
-        if (!one) {
-            auto plain = std::make_shared<Material>(*material);
-            plain->name = "Batch of " + (material->name.empty() ? material->shader() : material->name);
-            plain->SetColorMain(Color::White());
-            if (plain->mainTexture()) {
-                plain->SetTextureOffset("_MainTex", vec2(0));
-                plain->SetTextureScale("_MainTex", vec2(1));
-            }
-            material = std::move(plain);
-        }
-        batch.materials.push_back(std::move(material));
-        auto& out = triangles[slot];
+        bool shared = true;
+        for (const Piece& p : pieces) shared = shared && p.material == pieces.front().material;
+        batch.materials.push_back(MergedMaterial(pieces.front().material, shared));
         for (const Piece& p : pieces) {
-            const Mesh& mesh = *now[p.member].mesh;
-            const mat4& m = now[p.member].matrix;
-            const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
-            // A mirroring matrix turns the winding round; the merged mesh is drawn unmirrored.
-            const bool mirrored = glm::determinant(glm::mat3(m)) < 0;
-            const Color tint = now[p.member].tint * (one ? Color::White() : p.material->color());
-            const vec2 st = one ? vec2(1) : p.material->GetTextureScale("_MainTex");
-            const vec2 offset = one ? vec2(0) : p.material->GetTextureOffset("_MainTex");
-            const auto& v = mesh.vertices();
-            const auto& n = mesh.normals();
-            const auto& uv = mesh.uv();
-            const auto& c = mesh.colors();
-            const auto& tri = mesh.GetTriangles(p.subMesh);
-            remap.assign(v.size(), std::numeric_limits<uint32_t>::max());
-            const size_t first = out.size();
-            for (uint32_t i : tri) {
-                if (remap[i] == std::numeric_limits<uint32_t>::max()) {
-                    remap[i] = static_cast<uint32_t>(positions.size());
-                    positions.push_back(vec3(m * vec4(v[i], 1)));
-                    const vec3 nn = normalMatrix * (i < n.size() ? n[i] : vec3(0, 1, 0));
-                    const float len = glm::length(nn);
-                    normals.push_back(len > 0 ? nn / len : vec3(0, 1, 0));
-                    uvs.push_back((i < uv.size() ? uv[i] : vec2(0)) * st + offset);
-                    colors.push_back(tint * (i < c.size() ? c[i] : Color::White()));
-                }
-                out.push_back(remap[i]);
-            }
-            if (mirrored)
-                for (size_t k = first; k + 2 < out.size(); k += 3) std::swap(out[k + 1], out[k + 2]);
+            PieceLook look = PieceLook::Of(*p.material, shared);
+            look.tint = now[p.member].tint * look.tint;
+            merged.Append(*now[p.member].mesh, p.subMesh, now[p.member].matrix, look, triangles[slot]);
         }
     }
     Mesh& mesh = *batch.mesh;
     mesh.Clear();
-    mesh.SetVertices(std::move(positions));
-    mesh.SetNormals(std::move(normals));
-    mesh.SetUVs(std::move(uvs));
-    mesh.SetColors(std::move(colors));
+    mesh.SetVertices(std::move(merged.positions));
+    mesh.SetNormals(std::move(merged.normals));
+    mesh.SetUVs(std::move(merged.uvs));
+    mesh.SetColors(std::move(merged.colors));
     mesh.SetSubMeshCount(static_cast<int>(triangles.size()));
     for (size_t s = 0; s < triangles.size(); ++s)
         mesh.SetTriangles(std::move(triangles[s]), static_cast<int>(s));
@@ -377,7 +329,7 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
             const float limit = cam.CullDistance(layer);
             drawn = frustum.Sees(b) && b.SqrDistance(eye) <= limit * limit;
             if (drawn && !cullOnly) {
-                if (r->batch && Mergeable(r->Tint())) {
+                if (r->batch && FitsVertexColor(r->Tint())) {
                     auto g = std::find_if(groups.begin(), groups.end(),
                                           [&](const Group& g) { return g.batch == r->batch.get(); });
                     if (g == groups.end())

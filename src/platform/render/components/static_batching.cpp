@@ -1,12 +1,12 @@
 #include "platform/render/components/static_batching.h"
 
 #include <cmath>
-#include <limits>
 #include <map>
 #include <tuple>
 
 #include "platform/render/assets/render_assets.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/mesh_merge.h"
 #include "platform/scene/game_object.h"
 
 namespace ct {
@@ -37,9 +37,6 @@ struct Piece {
     MaterialPtr material;
 };
 
-/// A colour folds into vertex colours when it fits in them (they are stored as bytes, 0…1).
-bool Foldable(Color c) { return c.r <= 1 && c.g <= 1 && c.b <= 1 && c.a <= 1; }
-
 }  // namespace
 
 int StaticBatching::Combine(GameObject& root, float cellSize) {
@@ -67,7 +64,7 @@ int StaticBatching::Combine(GameObject& root, float cellSize) {
                          mat->mainTexture().get(),
                          mat->doubleSided,
                          mat->EffectiveQueue(),
-                         Foldable(mat->color()) ? nullptr : mat.get(),
+                         FitsVertexColor(mat->color()) ? nullptr : mat.get(),
                          layer,
                          cx,
                          cz};
@@ -77,56 +74,19 @@ int StaticBatching::Combine(GameObject& root, float cellSize) {
     }
     int count = 0;
     for (auto& [key, pieces] : groups) {
-        // One material for the whole group keeps its pieces' own, untouched; several are folded into
-        // a plain copy of the first, their colours and texture placements moved into the vertices.
-        bool one = true;
-        for (const Piece& p : pieces) one = one && p.material == pieces.front().material;
-        MaterialPtr material = pieces.front().material;
-        if (!one) {
-            auto plain = std::make_shared<Material>(*material);
-            plain->name = "Batch of " + (material->name.empty() ? material->shader() : material->name);
-            plain->SetColorMain(Color::White());
-            if (plain->mainTexture()) {
-                plain->SetTextureOffset("_MainTex", vec2(0));
-                plain->SetTextureScale("_MainTex", vec2(1));
-            }
-            material = plain;
-        }
-        std::vector<vec3> v, n;
-        std::vector<vec2> uv;
-        std::vector<Color> c;
+        bool shared = true;
+        for (const Piece& p : pieces) shared = shared && p.material == pieces.front().material;
+        MaterialPtr material = MergedMaterial(pieces.front().material, shared);
+        MergedVertices vertices;
         std::vector<uint32_t> tris;
-        std::vector<uint32_t> remap;
-        for (const Piece& p : pieces) {
-            const Mesh& mesh = *p.mesh;
-            const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(p.matrix)));
-            const Color tint = one ? Color::White() : p.material->color();
-            const vec2 st = one ? vec2(1) : p.material->GetTextureScale("_MainTex");
-            const vec2 offset = one ? vec2(0) : p.material->GetTextureOffset("_MainTex");
-            const auto& tri = mesh.GetTriangles(p.subMesh);
-            remap.assign(mesh.vertices().size(), std::numeric_limits<uint32_t>::max());
-            const size_t first = tris.size();
-            for (uint32_t i : tri) {
-                if (remap[i] == std::numeric_limits<uint32_t>::max()) {
-                    remap[i] = static_cast<uint32_t>(v.size());
-                    v.push_back(vec3(p.matrix * vec4(mesh.vertices()[i], 1)));
-                    n.push_back(i < mesh.normals().size() ? glm::normalize(nm * mesh.normals()[i])
-                                                          : vec3(0, 1, 0));
-                    uv.push_back((i < mesh.uv().size() ? mesh.uv()[i] : vec2(0)) * st + offset);
-                    c.push_back((i < mesh.colors().size() ? mesh.colors()[i] : Color::White()) * tint);
-                }
-                tris.push_back(remap[i]);
-            }
-            // A mirrored object's triangles turn the other way once in root space.
-            if (glm::determinant(glm::mat3(p.matrix)) < 0)
-                for (size_t k = first; k + 2 < tris.size(); k += 3) std::swap(tris[k + 1], tris[k + 2]);
-        }
+        for (const Piece& p : pieces)
+            vertices.Append(*p.mesh, p.subMesh, p.matrix, PieceLook::Of(*p.material, shared), tris);
         auto mesh = std::make_shared<Mesh>();
         mesh->name = "Batch " + std::to_string(count);
-        mesh->SetVertices(std::move(v));
-        mesh->SetNormals(std::move(n));
-        mesh->SetUVs(std::move(uv));
-        mesh->SetColors(std::move(c));
+        mesh->SetVertices(std::move(vertices.positions));
+        mesh->SetNormals(std::move(vertices.normals));
+        mesh->SetUVs(std::move(vertices.uvs));
+        mesh->SetColors(std::move(vertices.colors));
         mesh->SetTriangles(std::move(tris));
         GameObject& go = GameObject::Create("Batch " + std::to_string(count), &root.transform());
         go.SetLayer(key.layer);
