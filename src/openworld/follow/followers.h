@@ -64,7 +64,7 @@ public:
     static void Describe(Type<AxisForward>& type) {
         type.Field("targetTransform", &AxisForward::targetTransform)
             .Field("rotationAdjust", &AxisForward::rotationAdjust)
-            .Method("LookForwardWithAxis", &AxisForward::LookForwardWithAxis);
+            .Command("LookForwardWithAxis", &AxisForward::LookForwardWithAxis);
     }
 
 private:

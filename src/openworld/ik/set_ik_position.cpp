@@ -31,7 +31,7 @@ void SetIKPositionFix::Describe(Type<SetIKPositionFix>& type) {
     type.Field("targetIk", &SetIKPositionFix::targetIk)
         .Field("targetIkPosition", &SetIKPositionFix::targetIkPosition)
         .Field("type", &SetIKPositionFix::type)
-        .Method("GetIkComponent", &SetIKPositionFix::GetIkComponent);
+        .Command("GetIkComponent", &SetIKPositionFix::GetIkComponent);
 }
 
 void SetIKPositionFix::GetIkComponent() {
