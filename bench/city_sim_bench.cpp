@@ -11,7 +11,6 @@
 #include "openworld/people/enemy_creat.h"
 #include "openworld/people/npc.h"
 #include "openworld/traffic/detect_ball.h"
-#include "openworld/traffic/path_deal.h"
 #include "openworld/traffic/path_system.h"
 #include "platform/assets/assets.h"
 #include "platform/core/application.h"
@@ -54,15 +53,15 @@ bool OpenFight(Application& app, benchmark::State& state, std::vector<Ref<EnemyC
     Instantiate("Pools/WeaponPool");
     GameObject::Create("PathSystem").AddComponent<QervPathSystem>();
 
+    // Built as the level scene builds it, road points and all.
     auto& builder = GameObject::Create("City").AddComponent<CityBuilder>();
+    builder.roadPoints = true;
+    builder.Build();
     Transform* carPath = builder.transform().Find("Roads/CarPath");
-    Transform* walkPath = builder.transform().Find("Roads/WalkPath");
-    if (!carPath || !walkPath || carPath->childCount() == 0) {
+    if (!carPath || carPath->childCount() == 0) {
         state.SkipWithError("the city has no roads");
         return false;
     }
-    carPath->gameObject().AddComponent<PathDeal>().CreatCarTrigger();
-    walkPath->gameObject().AddComponent<PathDeal>().CreatTrigger();
 
     // The hero at the lane start nearest the city's middle, the population sensor and the camera with him.
     vec3 at = carPath->GetChild(0)->position();

@@ -16,6 +16,7 @@
 #include "openworld/props/lamp.h"
 #include "openworld/props/layout_tools.h"
 #include "openworld/props/pooled_effects.h"
+#include "openworld/traffic/path_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -223,6 +224,32 @@ TEST_F(BuiltCity, AKnockedLampLeavesItsBatchAndFallsWhenAFastVehicleHitsIt) {
     EXPECT_TRUE(gone);
     t.Run(0.4);
     EXPECT_FALSE(gone);
+}
+
+TEST_F(BuiltCity, RoadPointsKeepTheirTriggersInThePhysicsOnlyNearTheFocus) {
+    builder->roadPoints = true;
+    ASSERT_TRUE(builder->Build());
+    const auto points = builder->gameObject().GetComponentsInChildren<QervTriger>(true);
+    ASSERT_GT(points.size(), 1000u);
+    GameObject& focus = GameObject::Create("Focus");
+    builder->focus = focus.transform();
+    auto check = [&](vec3 at) {
+        focus.transform().SetPosition(at);
+        t.Frame();
+        int near = 0, far = 0;
+        for (QervTriger* p : points) {
+            const vec3 d = p->transform().position() - at;
+            const float distance = glm::length(vec2(d.x, d.z));
+            const bool on = p->GetComponent<Collider>()->enabled();
+            // Anything the population's sensor can reach is on; the far side of town is off.
+            if (distance < 80) near += on ? 0 : 1;
+            if (distance > 260) far += on ? 1 : 0;
+        }
+        EXPECT_EQ(near, 0) << "points near the focus switched off";
+        EXPECT_EQ(far, 0) << "points far from the focus left on";
+    };
+    check({0, 10, 0});
+    check({-300, 10, 250});
 }
 
 TEST(StreetLamp, ACarDrivenIntoALampKnocksItOverUnlessItIsSlow) {

@@ -10,6 +10,7 @@
 #include "openworld/props/break_collision_item.h"
 #include "openworld/props/lamp.h"
 #include "openworld/traffic/path_deal.h"
+#include "openworld/traffic/path_system.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -616,6 +617,7 @@ void CityBuilder::Clear() {
         while (Transform* t = transform().Find(name)) Object::DestroyImmediate(&t->gameObject());
     cells_ = detailCells_ = carRoads_ = walks_ = pieces_ = triangles_ = 0;
     propCells_.clear();
+    pointCells_.clear();
 }
 
 void CityBuilder::OnFrame() {
@@ -634,6 +636,27 @@ void CityBuilder::OnFrame() {
         const bool awake = glm::dot(d, d) < r2;
         if (go->activeSelf() != awake) go->SetActive(awake);
     }
+    for (PointCell& cell : pointCells_) {
+        const vec2 d = cell.centre - vec2(p.x, p.z);
+        const bool awake = glm::dot(d, d) < r2;
+        if (cell.awake == awake) continue;
+        cell.awake = awake;
+        for (const Ref<Collider>& c : cell.colliders)
+            if (Collider* collider = c.get()) collider->SetEnabled(awake);
+    }
+}
+
+void CityBuilder::GroupRoadPoints(Transform& roads, float cellSize) {
+    std::map<CellKey, PointCell> cells;
+    for (QervTriger* point : roads.gameObject().GetComponentsInChildren<QervTriger>(true)) {
+        const vec3 at = point->transform().position();
+        const CellKey key{static_cast<int>(std::floor(at.x / cellSize)),
+                          static_cast<int>(std::floor(at.z / cellSize))};
+        PointCell& cell = cells[key];
+        cell.centre = (vec2(key.x, key.z) + vec2(0.5f)) * cellSize;
+        for (Collider* c : point->gameObject().GetComponents<Collider>()) cell.colliders.emplace_back(c);
+    }
+    for (auto& [key, cell] : cells) pointCells_.push_back(std::move(cell));
 }
 
 bool CityBuilder::Build() {
@@ -720,6 +743,7 @@ bool CityBuilder::Build() {
     if (roadPoints) {
         carPath.gameObject().AddComponent<PathDeal>().CreatCarTrigger();
         walkPath.gameObject().AddComponent<PathDeal>().CreatTrigger();
+        GroupRoadPoints(*roads, detailSize);
     }
     return true;
 }

@@ -15,11 +15,14 @@
 
 namespace ct {
 
+class Collider;
+
 class CityBuilder : public Component {
 public:
     std::string recipe = "City/City";  ///< resource path of the recipe
-    /// Lamps and breakables wake (their colliders join the physics) only within this many metres of
-    /// `focus`, so that the physics keeps the few near the player rather than all of them.
+    /// Lamps, breakables and road points wake (their colliders join the physics) only within this many
+    /// metres of `focus`, so that the physics keeps the few near the player rather than all of them.
+    /// The population's sensor, which alone looks at road points, reaches far less than this.
     float propRadius = 150;
     Ref<Transform> focus;  ///< where props wake: the main camera when none
     /// Also lays the population's road points on the built lanes and pavements (a PathDeal on each of
@@ -52,6 +55,14 @@ private:
         vec2 centre;
     };
     std::vector<PropCell> propCells_;
+    /// The road points' triggers of a detail cell, switched on and off together.
+    struct PointCell {
+        std::vector<Ref<Collider>> colliders;
+        vec2 centre;
+        bool awake = true;
+    };
+    std::vector<PointCell> pointCells_;
+    void GroupRoadPoints(Transform& roads, float cellSize);
     int cells_ = 0, detailCells_ = 0, carRoads_ = 0, walks_ = 0, pieces_ = 0, triangles_ = 0;
 };
 
