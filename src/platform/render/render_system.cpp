@@ -325,7 +325,7 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
         MeshPtr mesh = r->DrawnMesh();
         bool drawn = false;
         if (mesh && !mesh->vertices().empty() && cam.DrawsLayer(layer)) {
-            const Bounds b = r->bounds();
+            const Bounds b = r->BoundsOf(mesh.get());
             const float limit = cam.CullDistance(layer);
             drawn = frustum.Sees(b) && b.SqrDistance(eye) <= limit * limit;
             if (drawn && !cullOnly) {

@@ -10,7 +10,6 @@ namespace ct {
 Component::Component() = default;
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
 const std::string& Component::name() const { return object_->name(); }
 const std::string& Component::tag() const { return object_->tag(); }
 bool Component::CompareTag(std::string_view tag) const { return object_->CompareTag(tag); }

@@ -25,7 +25,8 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *object_; }
-    Transform& transform() const;
+    /// Its object's transform (the object's first component, which it keeps for life).
+    Transform& transform() const { return *transform_; }
     const std::string& name() const override;
     const TypeInfo& type() const override { return *type_; }
     const std::string& tag() const;
@@ -114,6 +115,7 @@ private:
     friend struct PrefabAccess;
 
     GameObject* object_ = nullptr;
+    Transform* transform_ = nullptr;  ///< the object's, kept here for the many calls a frame
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;

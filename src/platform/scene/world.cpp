@@ -63,6 +63,7 @@ GameObject& World::NewObject(std::string name, Scene& scene, Transform* parent) 
     byTag_[go.tag_].push_back(&go);
     Component& t = NewComponent(go, TypeOf<Transform>());
     go.transform_ = static_cast<Transform*>(&t);
+    t.transform_ = go.transform_;
     if (parent) {
         go.scene_ = parent->gameObject().scene_;
         go.transform_->parent_ = parent;
@@ -98,6 +99,7 @@ Component& World::NewComponent(GameObject& object, const TypeInfo& type) {
         throw std::invalid_argument("cannot add " + type.name() + " as a component");
     auto* c = static_cast<Component*>(type.Create());
     c->object_ = &object;
+    c->transform_ = object.transform_;
     c->type_ = &type;
     object.components_.emplace_back(c);
     IndexType(*c);
@@ -124,6 +126,7 @@ Transform& World::ReplaceTransform(GameObject& go, const TypeInfo& type) {
     UnindexType(*old);
     go.transform_ = t;
     go.components_[0].reset(t);  // deletes the old transform
+    for (auto& c : go.components_) c->transform_ = t;
     IndexType(*t);
     t->MarkDirty();
     NoteStructureChange();

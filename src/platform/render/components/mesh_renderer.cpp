@@ -54,10 +54,11 @@ std::vector<MaterialPtr> Renderer::DrawnMaterials() const {
 
 mat4 Renderer::DrawMatrix() const { return transform().localToWorld(); }
 
-Bounds Renderer::bounds() const {
-    MeshPtr m = DrawnMesh();
-    if (!m) return {transform().position(), vec3(0)};
-    return m->bounds().Transformed(DrawMatrix());
+Bounds Renderer::bounds() const { return BoundsOf(DrawnMesh().get()); }
+
+Bounds Renderer::BoundsOf(const Mesh* drawn) const {
+    if (!drawn) return {transform().position(), vec3(0)};
+    return drawn->bounds().Transformed(DrawMatrix());
 }
 
 void Renderer::OnEnable() { RenderSystem::Get().Add(this); }

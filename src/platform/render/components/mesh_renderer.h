@@ -50,6 +50,8 @@ public:
     virtual std::vector<MaterialPtr> DrawnMaterials() const;
     /// The world box of what it draws.
     Bounds bounds() const;
+    /// The same, for the mesh it draws when the caller has it already.
+    Bounds BoundsOf(const Mesh* drawn) const;
     bool isVisible() const { return visible_; }
     /// Matrix of the mesh into the world.
     virtual mat4 DrawMatrix() const;
