@@ -2,8 +2,11 @@
 // pedals, A and D to steer, Space for the hand brake), following the arrows of the course's guide line
 // ("Route") into each stop's bay and on to the final point. It reads the scene as a driver looks at the
 // road: the route, the bays still waiting, the final point once it shows, and the traffic ahead.
+// Given a picture name, it takes a picture a little into the boarding at each stop and a little after
+// setting off for the final point.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +36,8 @@ constexpr float kCornerGrip = 2.4f;  ///< m/s² across the bus in a bend
 constexpr float kSteerLock = 38;     ///< degrees of the front wheels at full lock
 constexpr float kWheelBase = 6;      ///< metres
 constexpr float kBusHalfLength = 4.8f;
+constexpr double kBoardingPicture = 1;  ///< seconds into a boarding before its picture
+constexpr double kFinalPicture = 2.5;   ///< seconds of driving towards the final point before its picture
 
 template <class T>
 T* FindActive() {
@@ -139,7 +144,10 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
     const double end = d.virtualTime() + seconds;
     size_t segment = 0;
     float stuckFor = 0, reverseFor = 0, waitedFor = 0, holdFor = 0;
-    bool makingRoom = false;
+    bool makingRoom = false, wasBoarding = false;
+    const Component* lastGoal = nullptr;
+    double pictureDue = -1;
+    int pictures = 0;
     Result outcome = Result("out of time after " + std::to_string(static_cast<int>(seconds)) + " s");
     while (d.virtualTime() < end) {
         CarParkGameRule* rule = FindActive<CarParkGameRule>();
@@ -155,8 +163,21 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
             outcome = Result("the level was lost: the time ran out");
             break;
         }
+        if (pictureDue >= 0 && d.virtualTime() >= pictureDue) {
+            pictureDue = -1;
+            std::string name = AutoplayPictures();
+            name.insert(name.size() - 4, "_" + std::to_string(++pictures));
+            if (Result failed = PlaytestDriver::Commands().at("shot").run(d, {name})) {
+                outcome = failed;
+                break;
+            }
+        }
         VehicleController* car = rule->userCar.get();
-        if (!car || !rule->BusControllable()) {
+        const bool boarding = car && !rule->BusControllable();
+        if (boarding && !wasBoarding && !AutoplayPictures().empty())
+            pictureDue = d.virtualTime() + kBoardingPicture;
+        wasBoarding = boarding;
+        if (!car || boarding) {
             keys.ReleaseAll();  // boarding: the bus is not ours to drive
             stuckFor = 0;
             d.Frame();
@@ -175,6 +196,7 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
         // The next goal: the nearest bay ahead still waiting, else the final point once it shows.
         float goal = -1;
         bool toBay = false;
+        const Component* goalObject = nullptr;
         for (ParkingBay* bay : FindAllActive<ParkingBay>()) {
             if (bay->parked) continue;
             size_t ignored;
@@ -183,6 +205,7 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
             if (sb >= s - 6 && (goal < 0 || sb < goal)) {
                 goal = sb;
                 toBay = true;
+                goalObject = bay;
             }
         }
         if (goal < 0)
@@ -190,7 +213,18 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
                 size_t ignored;
                 const vec3 f = finish->transform().position();
                 goal = line.Project({f.x, f.z}, ignored);
+                goalObject = finish;
             }
+        if (goalObject != lastGoal) {
+            lastGoal = goalObject;
+            if (goalObject) {
+                const vec3 at = goalObject->transform().position();
+                std::printf("autoplay: %s (%.0f, %.0f), %.1f s left\n", toBay ? "bay" : "final point", at.x,
+                            at.z, rule->time);
+            }
+            if (!toBay && goalObject && !AutoplayPictures().empty())
+                pictureDue = d.virtualTime() + kFinalPicture;
+        }
 
         // How fast: the bends ahead, the stop at the goal, and whatever stands in the lane.
         float wanted = line.BendLimit(s, 60);
