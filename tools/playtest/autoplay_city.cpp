@@ -411,9 +411,12 @@ private:
                                       ? &rule.landTriger->transform().parent()->gameObject()
                                       : nullptr;
             const bool isHelicopter = vehicle && vehicle->GetComponent<Helicopter>();
-            if (isHelicopter == helicopter && rule.ui && !waitingForSeat_) {
+            // After a ride the rule keeps the zone the hero got out of until he steps into another,
+            // with no button shown: then he walks on to a vehicle as though he stood in none.
+            GameObject* button = rule.ui ? rule.ui->landInButton.get() : nullptr;
+            if (isHelicopter == helicopter && button && button->activeInHierarchy() && !waitingForSeat_) {
                 hands_.Release();
-                if (Hands::TapButton(d_, rule.ui->landInButton.get())) waitingForSeat_ = 60;
+                if (Hands::TapButton(d_, button)) waitingForSeat_ = 60;
                 return;
             }
         }
