@@ -255,6 +255,33 @@ TEST(GunLoading, EquippingAgainReturnsTheHeldGunToThePool) {
     EXPECT_EQ(a.Held()->name(), "gun1");
 }
 
+TEST(GunLoading, AGunPutAwayBetweenTwoShotsFiresAgainWhenDrawn) {
+    Armoury a(kLoad, {"gun1"});
+    ASSERT_EQ(a.g.Tick(), TaskStatus::Success);
+    GameObject* gun = a.Held();
+    ASSERT_NE(gun, nullptr);
+    auto* tree = gun->GetComponent<BehaviorTree>();
+    ASSERT_NE(tree, nullptr);
+    a.g.Frame();
+    const int rounds = a.GunVar<SharedInt>("弹药数");
+    auto fire = [&] {
+        tree->SendEvent("Fire");
+        a.g.Frame();
+        a.g.Frame();
+    };
+    fire();
+    EXPECT_EQ(a.GunVar<SharedInt>("弹药数"), rounds - 1);
+    EXPECT_FALSE(a.GunVar<SharedBool>("是否可以射击")) << "the time between shots";
+    // Put away before that time is out (the hero's fists), then drawn again.
+    gun->SetActive(false);
+    a.g.Frame();
+    gun->SetActive(true);
+    a.g.Frame();
+    EXPECT_TRUE(a.GunVar<SharedBool>("是否可以射击"));
+    fire();
+    EXPECT_EQ(a.GunVar<SharedInt>("弹药数"), rounds - 2);
+}
+
 TEST(GunLoading, TheFirstStartFindsTheSavedGun) {
     std::string load = kLoad;
     load.replace(load.find(R"(, "initGunId": false)"), 20, "");
