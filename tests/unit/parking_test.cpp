@@ -159,7 +159,7 @@ TEST(CarParkGameRule, EditorLevelCountsUpAndNeverFails) {
 
 TEST(CarParkGameRule, BoardingServesStopsAndOpensTheFinalPoint) {
     TestApp t;
-    Main::Sington().GetUserData()->nowlevel = 30;  // a level without a course: the stop is built here
+    Main::Sington().GetUserData()->nowlevel = 41;  // past the campaign, so with no course: the stop is built here
     // One stop: six passengers, a two-point path to the door.
     auto& stopRoot = GameObject::Create("Stop1");
     auto& stop = GameObject::Create("Bay", &stopRoot.transform());
