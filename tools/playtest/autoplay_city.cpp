@@ -367,6 +367,16 @@ private:
         // Half of the error each frame: 1 pixel of mouse turns the aim by `kDegreesPerPixel`.
         Hands::MoveMouse(*off * (0.5f * kDegrees / kDegreesPerPixel));
         if (!aimed) return hands_.Hold({});
+        // A gun that stays silent for two seconds of fire (put away between two shots, it waits for
+        // a reload) is reloaded, as a player does.
+        const int left = rounds ? rounds->Value() : 0;
+        if (left != roundsSeen_) roundsSeen_ = left, silentFrames_ = 0;
+        if (++silentFrames_ > 120) {
+            silentFrames_ = 0;
+            hands_.Release();
+            hands_.Press(d_, "R");
+            return;
+        }
         hands_.Hold({"Left Ctrl"});
         if (++shootingFrames_ % 180 == 0) {
             const float now = Health(person);
@@ -555,6 +565,7 @@ private:
     Ref<GameObject> shotAt_;
     float shotHealth_ = 0;
     int shootingFrames_ = 0;
+    int roundsSeen_ = -1, silentFrames_ = 0;
     bool closeIn_ = false;
     Goal::Kind lastKind_ = Goal::Kind::None;
     Ref<GameObject> lastPerson_;
