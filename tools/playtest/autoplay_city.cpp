@@ -426,6 +426,11 @@ private:
             GameObject* button = rule.ui ? rule.ui->landInButton.get() : nullptr;
             if (isHelicopter == helicopter && button && button->activeInHierarchy() && !waitingForSeat_) {
                 hands_.Release();
+                // Getting in takes half a second in the zone: at a helicopter, whose body he walks
+                // into, he stands still first, or he slides along it out of the zone before he is
+                // seated.
+                auto* body = rule.player->GetComponent<Rigidbody>();
+                if (helicopter && body && Flat(body->velocity()) > 0.3f) return;
                 if (Hands::TapButton(d_, button)) waitingForSeat_ = 60;
                 return;
             }
