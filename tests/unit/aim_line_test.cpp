@@ -90,5 +90,30 @@ TEST(AimLine, AnAimPointNoCameraLooksByIsAimedAtItself) {
     EXPECT_EQ(ShotTargetPoint(other.transform(), nullptr, nullptr, 80), other.transform().position());
 }
 
+// A gun's spread: every round within its cone, the cone filled out to its edge and not leaning to
+// one side, whichever way the gun points (straight up too); no spread keeps the line exact.
+TEST(AimLine, ScatterKeepsRoundsInsideTheConeAndFillsIt) {
+    TestApp t;
+    const vec3 ways[] = {{0, 0, 1}, glm::normalize(vec3(1, -0.2f, 0.5f)), {0, 1, 0}, {0, -1, 0}};
+    for (float spread : {0.f, 0.5f, 3.f, 25.f})
+        for (vec3 way : ways) {
+            SCOPED_TRACE(testing::Message()
+                         << spread << " deg about " << way.x << "," << way.y << "," << way.z);
+            float widest = 0;
+            vec3 sum(0);
+            for (int i = 0; i < 2000; ++i) {
+                const vec3 d = Scatter(way, spread);
+                ASSERT_NEAR(glm::length(d), 1, 1e-4f);
+                const float off = glm::degrees(std::acos(std::clamp(glm::dot(d, way), -1.f, 1.f)));
+                ASSERT_LE(off, spread + 0.05f);
+                widest = std::max(widest, off);
+                sum += d;
+            }
+            EXPECT_GE(widest, spread * 0.9f);
+            const vec3 mean = glm::normalize(sum);
+            EXPECT_LT(glm::degrees(std::acos(std::min(1.f, glm::dot(mean, way)))), 0.1f + spread * 0.1f);
+        }
+}
+
 }  // namespace
 }  // namespace ct

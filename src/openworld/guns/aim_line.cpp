@@ -1,7 +1,12 @@
 #include "openworld/guns/aim_line.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "openworld/camera/smooth_follow.h"
 #include "platform/core/application.h"
+#include "platform/core/random.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/render/components/camera.h"
@@ -36,6 +41,18 @@ vec3 ShotTargetPoint(const Transform& aimPoint, const Transform* shooter, const 
         return hit.point;
     }
     return eye + dir * (toAim + range);
+}
+
+vec3 Scatter(vec3 dir, float degrees) {
+    if (degrees <= 0) return dir;
+    // Even over the cap of the unit sphere: the cosine of the angle off `dir` is drawn evenly.
+    const float cosMax = std::cos(glm::radians(std::min(degrees, 180.f)));
+    const float c = Random::Range(cosMax, 1.f), s = std::sqrt(std::max(0.f, 1 - c * c));
+    const float turn = Random::Range(0.f, 2 * std::numbers::pi_v<float>);
+    const vec3 side = glm::normalize(std::abs(dir.y) < 0.99f ? glm::cross(dir, vec3(0, 1, 0))
+                                                             : glm::cross(dir, vec3(1, 0, 0)));
+    const vec3 up = glm::cross(side, dir);
+    return glm::normalize(c * dir + s * (std::cos(turn) * side + std::sin(turn) * up));
 }
 
 }  // namespace ct

@@ -21,4 +21,8 @@ Camera* CrosshairCamera(const Transform& aimPoint);
 /// the aim point itself.
 vec3 ShotTargetPoint(const Transform& aimPoint, const Transform* shooter, const Camera* camera, float range);
 
+/// A direction drawn evenly from the cone of half-angle `degrees` about the unit vector `dir` (a
+/// gun's spread), from the run's generator; `dir` itself when the cone is closed.
+vec3 Scatter(vec3 dir, float degrees);
+
 }  // namespace ct

@@ -325,19 +325,21 @@ CT_TASK(GetDirFromFireDate, Action);
 
 /// The unit direction of a round from the muzzle `original` through the aim point `target`: to
 /// the spot under the crosshair when the player's camera shows that aim point, else straight to
-/// the aim point, as `GetDirFromFireDate` does.
+/// the aim point, as `GetDirFromFireDate` does; then strayed within the gun's `spread`.
 class GetShotDirFromView : public Action {
 public:
     Var<SharedTransform> target, shooter;
     Var<SharedGameObject> original;
     Var<SharedVector3> dir;
-    float range = 80;  ///< metres beyond the aim point
+    float range = 80;               ///< metres beyond the aim point
+    Var<SharedFloat> spread = 0.f;  ///< degrees: the half-angle of the cone a round may stray in
     static void Describe(Type<GetShotDirFromView>& type) {
         type.Field("target", &GetShotDirFromView::target)
             .Field("shooter", &GetShotDirFromView::shooter)
             .Field("original", &GetShotDirFromView::original)
             .Field("dir", &GetShotDirFromView::dir)
-            .Field("range", &GetShotDirFromView::range);
+            .Field("range", &GetShotDirFromView::range)
+            .Field("spread", &GetShotDirFromView::spread);
     }
     TaskStatus OnUpdate() override {
         Transform* t = target.Value().get();
@@ -345,7 +347,7 @@ public:
         if (!t || !o) return kFailure;
         const vec3 to = ShotTargetPoint(*t, shooter.Value().get(), CrosshairCamera(*t), range);
         const vec3 d = to - o->transform().position();
-        dir = glm::length(d) > 0 ? glm::normalize(d) : vec3(0);
+        dir = glm::length(d) > 0 ? Scatter(glm::normalize(d), spread.Value()) : vec3(0);
         return kSuccess;
     }
 };
