@@ -159,7 +159,8 @@ TEST(CarParkGameRule, EditorLevelCountsUpAndNeverFails) {
 
 TEST(CarParkGameRule, BoardingServesStopsAndOpensTheFinalPoint) {
     TestApp t;
-    Main::Sington().GetUserData()->nowlevel = 41;  // past the campaign, so with no course: the stop is built here
+    // A level past the campaign, so with no course: the stop is built here.
+    Main::Sington().GetUserData()->nowlevel = 41;
     // One stop: six passengers, a two-point path to the door.
     auto& stopRoot = GameObject::Create("Stop1");
     auto& stop = GameObject::Create("Bay", &stopRoot.transform());
