@@ -219,6 +219,13 @@ TEST_F(HubFixture, PurchaseCountersAtTheTopOfTheirRangeStayThere) {
     Buy(w, kPouch);
     EXPECT_EQ(w.bought, 1);
     EXPECT_EQ(Billing_Manager::GetPurchaseCount(billing().GetCatalogItem(kPouch)), kTop);
+
+    // The coins of a pack stop at the largest balance too.
+    Main::Sington().GetUserData()->money = kTop - 5;
+    auto& pack = GameObject::Create("Pack").AddComponent<BuyCashButton>();
+    pack.AddCoin = 2000;
+    pack.BuySucceeded();
+    EXPECT_EQ(Main::Sington().GetUserData()->money, kTop);
 }
 
 TEST_F(HubFixture, TheCascadeShowsTheFirstReadyKindAndCountsOnlyNamedRequests) {
