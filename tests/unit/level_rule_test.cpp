@@ -154,6 +154,7 @@ TEST(LevelRule, ABalanceOrRewardAtTheTopOfItsRangeStaysThere) {
     f.rule->time = 31;
     f.rule->ShowWinUI();
     EXPECT_EQ(f.rule->bonue, kTop);
+    EXPECT_EQ(f.hud->totalBonus->text, std::to_string(kTop)) << "the win screen's total too";
     EXPECT_EQ(f.User()->money, kTop);
     f.rule->GetVedioExRewardSuccess(nullptr);
     EXPECT_EQ(f.User()->money, kTop);

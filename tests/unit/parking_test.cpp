@@ -164,11 +164,14 @@ TEST(CarParkGameRule, WildNumbersFromTheSaveNeitherWrapTheBalanceNorPayForNoTime
     for (const auto& c : cases) {
         SCOPED_TRACE(c.timeLeft);
         RuleFixture f;
+        auto& total = GameObject::Create("Total").AddComponent<Text>();
+        f.ui->totalBonus = &total;
         Prefs::SetInt("level5_money", c.perStar);
         Main::Sington().GetUserData()->money = 0;
         f.rule->time = c.timeLeft;
         f.rule->ShowWinUI();
         EXPECT_EQ(f.Money(), c.expectedBonus);
+        EXPECT_EQ(total.text, std::to_string(c.expectedBonus)) << "the win screen's total";
         Main::Sington().GetUserData()->money = kTop - 1;
         f.rule->ShowWinUI();
         EXPECT_GE(f.Money(), kTop - 1) << "a win never takes coins";
