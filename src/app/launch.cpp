@@ -31,6 +31,7 @@
 #include "platform/scene/world.h"
 #include "platform/storage/prefs.h"
 #include "promotion/vendar_promotion_services.h"
+#include "ui/save_notice.h"
 
 namespace ct {
 
@@ -98,6 +99,8 @@ std::unique_ptr<Application> StartApplication(const LaunchOptions& options, std:
     Analytics::SetProvider(
         std::make_unique<FileAnalytics>(result->options().dataDir / "analytics" / "events.jsonl"));
     if (!result->prefs().loadMessage().empty()) Log::Warning(result->prefs().loadMessage());
+    // The player hears of a save set aside, and of changes that cannot be written, on every screen.
+    SaveNotice::Install();
     // Without a window (the asset check, the playtest driver) the mix runs unheard on the frame clock.
     if (!options.headless) StartAudioOutput();
     return result;

@@ -6,6 +6,7 @@
 #include "monetisation/sdk_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/saturate.h"
 #include "platform/core/text.h"
 #include "platform/scene/scene.h"
 #include "platform/storage/prefs.h"
@@ -364,7 +365,7 @@ int Billing_Manager::GetPurchaseCount(const CatalogItem* item) {
 
 int Billing_Manager::IncreasePurchaseCount(const Product& product) {
     const CatalogItem* item = GetCatalogItem(product);
-    const int n = GetPurchaseCount(item) + 1;
+    const int n = SaturatingAdd(GetPurchaseCount(item), 1);
     Prefs::SetInt(GetPurchaseCountPrefsKey(item), n);
     return n;
 }
@@ -375,7 +376,7 @@ int Billing_Manager::GetTotalPurchaseCount() const {
     if (catalog)
         for (auto& item : catalog->products) {
             const int n = GetPurchaseCount(&item);
-            total += n;
+            total = SaturatingAdd(total, n);
             lines += "id : " + item.id + ", Count : " + std::to_string(n) + " \n";
         }
     DebugLog("Total Purchase Count : " + std::to_string(total) + "\n" + lines);

@@ -10,6 +10,7 @@
 #include "platform/audio/audio_manager.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/saturate.h"
 #include "platform/scene/world.h"
 #include "platform/storage/prefs.h"
 #include "platform/tween/tweens.h"
@@ -18,7 +19,7 @@ namespace ct {
 
 namespace {
 void AddCoins(int count) {
-    if (auto user = Main::Sington().GetUserData()) user->money += count;
+    if (auto user = Main::Sington().GetUserData()) user->money = SaturatingAdd(user->money, count);
     AudioManager::PlaySound("Buy", 1);
 }
 

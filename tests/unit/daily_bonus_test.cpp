@@ -2,6 +2,8 @@
 // left in the second between the day being marked and its coins being shown.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "foundation/data/data_hub.h"
 #include "monetisation/engagement/daily_bonus.h"
 #include "platform/scene/prefab.h"
@@ -128,6 +130,12 @@ TEST_F(DailyBonusFixture, DamagedSavedValuesReadAsAbsent) {
         EXPECT_EQ(Prefs::GetInt("DailyBouns", -1), c.cell);
         EXPECT_EQ(Prefs::GetInt("NowDay"), 183);
     }
+}
+
+TEST_F(DailyBonusFixture, ABalanceAtTheTopOfItsRangeStaysThere) {
+    game.saved["UserData_money"] = std::numeric_limits<int>::max() - 10;
+    Visit("2026-07-02 12:00:00");
+    EXPECT_EQ(Money(), std::numeric_limits<int>::max()) << "the day's coins stop at the largest balance";
 }
 
 }  // namespace

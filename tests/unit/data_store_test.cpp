@@ -287,6 +287,38 @@ TEST_F(DataStore, FieldsSaveOnlyWhenTheirValueChanges) {
     EXPECT_EQ(Prefs::GetInt("gun2_bullet"), 1);  // gun2 is no longer referred to
 }
 
+TEST_F(DataStore, AColourOrListSavedInAnotherFormReadsAsTheFilesOwnWithoutAFault) {
+    const PrefValue wrong[] = {5,
+                               2.5f,
+                               std::string(),
+                               std::string("not json"),
+                               std::string("[1, 2]"),
+                               std::string(R"(["car1_Wheel7", 2])"),
+                               std::string(R"({"r": 1})"),
+                               std::string("[1, 2, 3, \"a\"]")};
+    for (const PrefValue& value : wrong) {
+        for (const char* key : {"car1_Wheel1_paintcolor", "UserCar1_wheel_list"}) {
+            if (auto* i = std::get_if<int>(&value)) Prefs::SetInt(key, *i);
+            if (auto* f = std::get_if<float>(&value)) Prefs::SetFloat(key, *f);
+            if (auto* t = std::get_if<std::string>(&value)) Prefs::SetString(key, *t);
+        }
+        auto car = Lookup<QDXCarData>("UserCar1");
+        EXPECT_EQ(car->nowwheel->paintcolor.get(), Color(0.5f, 0.25f, 1, 0));
+        EXPECT_EQ(QDXDataExtensions::GetKeysList(car->wheel_list.items),
+                  (std::vector<std::string>{"car1_Wheel1", ""}));
+    }
+    int faults = 0;
+    for (const LogLine& line : app->log.Lines()) faults += line.level == LogLevel::Exception;
+    EXPECT_EQ(faults, 0) << "a value of the wrong form is no failure of the store";
+
+    // In their own form they are read.
+    Prefs::SetString("car1_Wheel1_paintcolor", "[0.1, 0.2, 0.3, 1]");
+    Prefs::SetString("UserCar1_wheel_list", R"(["car1_Wheel1"])");
+    auto car = Lookup<QDXCarData>("UserCar1");
+    EXPECT_EQ(car->nowwheel->paintcolor.get(), Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_EQ(car->wheel_list.size(), 1u);
+}
+
 TEST_F(DataStore, AReferenceComesBackAfterARestartWithItsOwnSavedValues) {
     {
         auto user = Lookup<QDXUserDataData>("UserData");

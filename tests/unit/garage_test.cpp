@@ -2,11 +2,15 @@
 // ammunition row, on the game's own data file.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "career/garage/arsenal.h"
 #include "career/garage/character_garage.h"
 #include "career/garage/garage.h"
+#include "career/garage/upgrade_bar.h"
 #include "career/ui/info_windows_ctrl.h"
 #include "foundation/data/data_hub.h"
+#include "platform/core/text.h"
 #include "test_app.h"
 
 namespace ct {
@@ -172,6 +176,33 @@ TEST_F(GarageFixture, AmmunitionFillsUpToTheMagazineAndNoFurther) {
     EXPECT_EQ(Dialog(), "Not enough cash!\nDo you want to buy some?");
     EXPECT_EQ(gun->bullet, 0);
     EXPECT_EQ(user->money, 0) << "the balance never goes below zero";
+}
+
+TEST_F(GarageFixture, AnUpgradeRowShowsASavedLevelOutsideItsStepsAsTheNearestStep) {
+    auto gun = QDXDataExtensions::TryGetCustom<QDXGunsData>("gun2");
+    auto& object = GameObject::Create("Row");
+    auto& row = object.AddComponent<UpGradeBar>();
+    row.bar = &GameObject::Create("Fill").AddComponent<Image>();
+    row.needMoney = &GameObject::Create("Price").AddComponent<Text>();
+    row.infoText = &GameObject::Create("Info").AddComponent<Text>();
+    const int steps = static_cast<int>(gun->power.size());
+    const struct {
+        int saved;
+        int shownLevel;
+    } cases[] = {{-3, 0}, {std::numeric_limits<int>::min(), 0}, {std::numeric_limits<int>::max(), steps - 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        row.needMoney->text = "";
+        UpGradeBar::FreshUpGradeBar("Power:", &row, c.saved, gun->power, "");
+        t.Run(1);
+        EXPECT_FLOAT_EQ(row.bar->fillAmount,
+                        static_cast<float>(c.shownLevel + 1) / static_cast<float>(steps));
+        EXPECT_EQ(row.infoText->text, "Power:" + ToText(static_cast<float>(gun->power[c.shownLevel]->value)));
+        if (c.shownLevel + 1 < steps) {
+            EXPECT_EQ(row.needMoney->text, ToText(static_cast<int>(gun->power[c.shownLevel + 1]->money)))
+                << "the price of the step after it";
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // and coins of a win, and the way out when a level cannot be built.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "backend/ads/sandbox_ad_network.h"
 #include "backend/store/sandbox_store.h"
 #include "foundation/data/data_hub.h"
@@ -12,6 +14,7 @@
 #include "platform/ads/ad_network.h"
 #include "platform/physics/collider.h"
 #include "platform/pool/object_pool.h"
+#include "platform/storage/prefs.h"
 #include "platform/store/store.h"
 #include "tests/unit/test_app.h"
 
@@ -136,6 +139,30 @@ TEST(LevelRule, StarsNeedMoreTimeLeftThanTheirThresholdAndPayOnlyOnce) {
     f.rule->ShowWinUI();
     EXPECT_EQ(f.rule->bonue, 0);
     EXPECT_EQ(f.User()->money, coins + 300 + 400 + 200) << "the extra reward is paid on every win";
+}
+
+TEST(LevelRule, ABalanceOrRewardAtTheTopOfItsRangeStaysThere) {
+    // A damaged save can hold any number: the sums stop at the largest balance rather than wrap.
+    constexpr int kTop = std::numeric_limits<int>::max();
+    LevelFixture f;
+    f.t.Frame();
+    auto user = f.User();
+    user->nowlevel = 1;
+    user->money = kTop - 100;
+    Prefs::SetInt("level1_money", kTop);  // coins per star
+    Main::Sington().GetNowLevelData(1)->nowStars = 0;
+    f.rule->time = 31;
+    f.rule->ShowWinUI();
+    EXPECT_EQ(f.rule->bonue, kTop);
+    EXPECT_EQ(f.hud->totalBonus->text, std::to_string(kTop)) << "the win screen's total too";
+    EXPECT_EQ(f.User()->money, kTop);
+    f.rule->GetVedioExRewardSuccess(nullptr);
+    EXPECT_EQ(f.User()->money, kTop);
+
+    user->nowlevel = kTop;  // a level past the last: the next is none, and no number wraps round
+    f.rule->ShowWinUI();
+    EXPECT_FALSE(Main::Sington().GetNowLevelData(std::numeric_limits<int>::min())->isunlcok);
+    EXPECT_EQ(f.User()->money, kTop);
 }
 
 TEST(LevelRule, GameOverStopsTheGameASecondLaterAndAWinAfterAFailIsIgnored) {

@@ -2,6 +2,8 @@
 // and the brake and turn lights.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "career/parking/bus_stops.h"
 #include "career/parking/car_park_game_rule.h"
 #include "career/parking/car_park_ui_ctrl.h"
@@ -146,6 +148,34 @@ TEST(CarParkGameRule, WinPaysSavesStarsAndUnlocksAndASecondWinPaysOnlyTime) {
     f.rule->ShowWinUI();
     EXPECT_EQ(f.Money(), before + 363 + 3);
     EXPECT_EQ(starText.text, "x0    x180");
+}
+
+TEST(CarParkGameRule, WildNumbersFromTheSaveNeitherWrapTheBalanceNorPayForNoTime) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    const struct {
+        float timeLeft;
+        int perStar;
+        int expectedBonus;  // stars and time together, from a balance of zero
+    } cases[] = {
+        {std::numeric_limits<float>::quiet_NaN(), 180, 0},  // no time to grade: no stars, no time coins
+        {1e30f, 180, kTop},                                 // more time than coins can count
+        {30, kTop, kTop},                                   // coins per star beyond all counting
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.timeLeft);
+        RuleFixture f;
+        auto& total = GameObject::Create("Total").AddComponent<Text>();
+        f.ui->totalBonus = &total;
+        Prefs::SetInt("level5_money", c.perStar);
+        Main::Sington().GetUserData()->money = 0;
+        f.rule->time = c.timeLeft;
+        f.rule->ShowWinUI();
+        EXPECT_EQ(f.Money(), c.expectedBonus);
+        EXPECT_EQ(total.text, std::to_string(c.expectedBonus)) << "the win screen's total";
+        Main::Sington().GetUserData()->money = kTop - 1;
+        f.rule->ShowWinUI();
+        EXPECT_GE(f.Money(), kTop - 1) << "a win never takes coins";
+    }
 }
 
 TEST(CarParkGameRule, EditorLevelCountsUpAndNeverFails) {

@@ -233,7 +233,7 @@ TEST(SceneSwitch, TheLoadingGaugeFollowsAHeldLoadAndTheTargetWaitsForItsRelease)
     ASSERT_TRUE(f.RunUntil([&] { return f.Settled(); }, 1));
 }
 
-TEST(SceneSwitch, AnUnknownSceneIsLoggedAndTheCurrentSceneGoesOn) {
+TEST(SceneSwitch, AnUnknownSceneIsLoggedAndThePlayerIsNeverLeftOnALoadingScene) {
     SceneFixture f;
     ChangeScene::StartChange("Nowhere", 2);
     ASSERT_TRUE(f.RunUntil([&] { return !GameObject::Find("changer"); }));
@@ -243,10 +243,18 @@ TEST(SceneSwitch, AnUnknownSceneIsLoggedAndTheCurrentSceneGoesOn) {
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
     EXPECT_TRUE(f.visited.empty());
 
+    // A loading scene never keeps the player: with no such scene to go on to, it goes back to the
+    // scene the load was asked from, and with none remembered, to the first scene.
     Loading::LoadSceneNow("Nowhere", "Loading");
     f.t.Run(3);
-    EXPECT_EQ(f.t.LogCount("Scene 'Nowhere' couldn't be loaded"), 3);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Loading");
+    EXPECT_EQ(f.t.LogCount("no scene 'Nowhere' to load; it goes on to 'Menu'"), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
+    SceneManager::LoadSceneNow("Shop");
+    Loading::loadName().clear();
+    Loading::lasScene().clear();
+    SceneManager::LoadSceneNow("Loading2");  // entered directly, without a load asked for
+    f.t.Run(3);
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
 }
 
 TEST(SceneSwitch, ClearingTheTweensAtTheChangeKeepsAnalyticsEventsHeldForLater) {

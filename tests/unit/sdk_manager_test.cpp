@@ -2,6 +2,8 @@
 // which purchase, restores, the interstitial cascade, the saved switches and the banner stand-in.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "backend/ads/sandbox_ad_network.h"
 #include "backend/store/sandbox_store.h"
 #include "foundation/data/data_hub.h"
@@ -206,6 +208,24 @@ TEST_F(HubFixture, TheManagerRefusesWhatItCannotBuyAndACancelFreesIt) {
     Buy(w, kPouch);
     EXPECT_EQ(w.bought, 1);
     EXPECT_EQ(billing().GetTotalPurchaseCount(), 1);
+}
+
+TEST_F(HubFixture, PurchaseCountersAtTheTopOfTheirRangeStayThere) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    for (const char* id : {kPouch, kChest})
+        Prefs::SetInt(Billing_Manager::GetPurchaseCountPrefsKey(billing().GetCatalogItem(id)), kTop);
+    EXPECT_EQ(billing().GetTotalPurchaseCount(), kTop);
+    auto& w = Widget("Buyer");
+    Buy(w, kPouch);
+    EXPECT_EQ(w.bought, 1);
+    EXPECT_EQ(Billing_Manager::GetPurchaseCount(billing().GetCatalogItem(kPouch)), kTop);
+
+    // The coins of a pack stop at the largest balance too.
+    Main::Sington().GetUserData()->money = kTop - 5;
+    auto& pack = GameObject::Create("Pack").AddComponent<BuyCashButton>();
+    pack.AddCoin = 2000;
+    pack.BuySucceeded();
+    EXPECT_EQ(Main::Sington().GetUserData()->money, kTop);
 }
 
 TEST_F(HubFixture, TheCascadeShowsTheFirstReadyKindAndCountsOnlyNamedRequests) {

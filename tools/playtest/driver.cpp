@@ -115,6 +115,7 @@ Result PlaytestDriver::OpenGame() {
     app_ = StartApplication(options_, error);
     if (!app_) return Fail(error);
     app_->SetRealClock([this] { return virtualTime_; });
+    app_->prefs().RecordKeys();
     if (!echo_) app_->log.SetConsoleEcho(false);
     if (!options_.dataDir.empty() && !logFile_.is_open())
         logFile_.open(std::filesystem::path(options_.dataDir) / "playtest.log", std::ios::app);
@@ -133,8 +134,18 @@ Result PlaytestDriver::StartGame() {
     return std::nullopt;
 }
 
+std::set<std::string> PlaytestDriver::KeysSeen() const {
+    std::set<std::string> keys = keysOfEarlierGames_;
+    if (app_) {
+        keys.insert(app_->prefs().recordedKeys().begin(), app_->prefs().recordedKeys().end());
+        for (auto& [key, value] : app_->prefs().values()) keys.insert(key);
+    }
+    return keys;
+}
+
 Result PlaytestDriver::StopGame() {
     playing_ = false;
+    keysOfEarlierGames_ = KeysSeen();
     app_.reset();  // releases the save, so a new game can open it
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,12 +59,15 @@ public:
                         bool& ok);
 
     const LaunchOptions& options() const { return options_; }
+    /// Every saved-value key the game has read or written in this run, over restarts too.
+    std::set<std::string> KeysSeen() const;
     double virtualTime() const { return virtualTime_; }
     int caughtExceptions = 0;
 
 private:
     LaunchOptions options_;
     std::unique_ptr<Application> app_;
+    std::set<std::string> keysOfEarlierGames_;
     double virtualTime_ = 0;
     bool playing_ = false;
     bool echo_ = false;

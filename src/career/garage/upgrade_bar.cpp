@@ -25,13 +25,15 @@ void UpGradeBar::FreshUpGradeBar(const std::string& headerStr, UpGradeBar* item,
         item->SetMax();
         return;
     }
-    item->SetBar(static_cast<float>(std::min(nowLevel + 1, count)) / static_cast<float>(count));
-    item->SetInfo(headerStr + ToText(static_cast<float>(list.Clamped(nowLevel)->value)) + trailStr);
-    if (nowLevel >= count - 1) {
+    // A saved level outside the steps (a damaged save) shows as the nearest step.
+    const int level = std::clamp(nowLevel, 0, count - 1);
+    item->SetBar(static_cast<float>(level + 1) / static_cast<float>(count));
+    item->SetInfo(headerStr + ToText(static_cast<float>(list.Clamped(level)->value)) + trailStr);
+    if (level >= count - 1) {
         item->FreshState(false);
     } else {
         item->FreshState(true);
-        item->SetMoney(list.Clamped(nowLevel + 1)->money);
+        item->SetMoney(list.Clamped(level + 1)->money);
     }
 }
 

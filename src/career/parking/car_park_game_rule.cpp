@@ -13,6 +13,7 @@
 #include "openworld/vehicle/vehicle_controller.h"
 #include "platform/audio/audio_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/saturate.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/scene/prefab.h"
@@ -222,7 +223,7 @@ void CarParkGameRule::Restart() {
 void CarParkGameRule::OnNextLevel() {
     Main& main = Main::Sington();
     auto user = main.GetUserData();
-    const int next = user->nowlevel + 1;
+    const int next = SaturatingAdd(user->nowlevel, 1);
     if (main.GetNowLevelData(next)->Key().empty()) {
         Loading::LoadScene("Cover", "Loading");
         return;
@@ -256,8 +257,11 @@ ParkingGrade CarParkGameRule::Grade(float timeLeft, int nowLevel, int coinLevel)
     for (float threshold : {now->g1st.get(), now->g2st.get(), now->g3st.get()})
         if (timeLeft > threshold) ++g.stars;
     if (g.stars > now->nowStars) g.newStars = g.stars - now->nowStars;
-    g.starBonus = g.newStars * perStar;
-    g.timeBonus = static_cast<int>(std::trunc(timeLeft * 0.1f));
+    g.starBonus = SaturatingAdd(0, static_cast<long long>(g.newStars) * perStar);
+    // Seconds left come from the level's record: a limit saved as no number, or out of range, pays none.
+    const double tenth = std::trunc(static_cast<double>(timeLeft) * 0.1);
+    g.timeBonus =
+        std::isfinite(tenth) ? SaturatingAdd(0, static_cast<long long>(std::clamp(tenth, -1e12, 1e12))) : 0;
     g.starLine = "x" + ToText(g.newStars) + "    x" + ToText(perStar);
     g.timeLine = "x" + ToText(static_cast<int>(std::trunc(timeLeft))) + "s    x0.1";
     return g;
@@ -283,9 +287,9 @@ void CarParkGameRule::ShowWinUI() {
     }
     const ParkingGrade g = Grade(time, nowlevel, RecordLevel());
     if (g.newStars > 0) record->nowStars = g.stars;
-    main.GetNowLevelData(nowlevel + 1)->isunlcok = true;
+    main.GetNowLevelData(SaturatingAdd(nowlevel, 1))->isunlcok = true;
     if (CarParkUICtrl* ui = uiCtrl.get()) ui->SetWinInfo(g.starBonus, g.timeBonus, g.starLine, g.timeLine);
-    user->money = user->money + g.starBonus + g.timeBonus;
+    user->money = SaturatingAdd(SaturatingAdd(user->money, g.starBonus), g.timeBonus);
 
     Tweens::DelayedCall(delay, [] { UITween::ShowTween("winOver"); });
     if (const auto* cars = main.GetKeysBySchema("Car")) {

@@ -5,6 +5,7 @@
 
 #include "career/parking/car_park_game_rule.h"
 #include "platform/canvas/text.h"
+#include "platform/core/saturate.h"
 #include "platform/core/text.h"
 #include "platform/storage/prefs.h"
 #include "platform/tween/tweens.h"
@@ -76,7 +77,7 @@ void CarParkUICtrl::SetWinInfo(int starBonus, int timeBonus_, const std::string&
                                const std::string& timeLine) {
     SetText(starBonue, ToText(starBonus));
     SetText(timeBonus, ToText(timeBonus_));
-    SetText(totalBonus, ToText(starBonus + timeBonus_));
+    SetText(totalBonus, ToText(SaturatingAdd(starBonus, timeBonus_)));
     SetText(starInfo, starLine);
     SetText(timeInfo, timeLine);
 }

@@ -181,19 +181,28 @@ bool QDXDataManager::GetBool(std::string_view key, bool fallback) {
     return SafeRead(fallback, [&] { return Prefs::GetInt(key, fallback ? 1 : 0) == 1; });
 }
 
+// A colour and a list of keys are kept as JSON texts. A saved value in any other form (another kind,
+// a text that is no such JSON) reads as absent, as a value of the wrong kind does for the other kinds.
 Color QDXDataManager::GetColor(std::string_view key, const Color& fallback) {
     return SafeRead(fallback, [&] {
         if (!Prefs::HasKey(key)) return fallback;
-        const Json j = Json::parse(Prefs::GetString(key));
-        if (!j.is_array() || j.size() != 4) throw std::runtime_error("saved colour is not [r, g, b, a]");
+        const Json j = Json::parse(Prefs::GetString(key), nullptr, false);
+        if (!j.is_array() || j.size() != 4) return fallback;
+        for (const Json& c : j)
+            if (!c.is_number()) return fallback;
         return Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>());
     });
 }
 
 std::optional<std::vector<std::string>> QDXDataManager::GetKeyList(std::string_view key) {
-    return SafeRead(std::optional<std::vector<std::string>>(), [&] {
-        if (!Prefs::HasKey(key)) return std::optional<std::vector<std::string>>();
-        return std::optional(Json::parse(Prefs::GetString(key)).get<std::vector<std::string>>());
+    using Keys = std::optional<std::vector<std::string>>;
+    return SafeRead(Keys(), [&] {
+        if (!Prefs::HasKey(key)) return Keys();
+        const Json j = Json::parse(Prefs::GetString(key), nullptr, false);
+        if (!j.is_array()) return Keys();
+        for (const Json& k : j)
+            if (!k.is_string()) return Keys();
+        return Keys(j.get<std::vector<std::string>>());
     });
 }
 

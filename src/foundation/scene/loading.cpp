@@ -6,6 +6,7 @@
 #include "foundation/scene/scene_fades.h"
 #include "foundation/time/time_manager.h"
 #include "platform/core/application.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 
 namespace ct {
@@ -40,6 +41,17 @@ void Loading::LoadSceneNow(const std::string& sceneName, const std::string& load
 }
 
 void Loading::OnStart() {
+    // A loading scene always leads on. Should it start with a target that is no scene (none was
+    // asked for, or a wrong name), the player goes back to where the load was asked from, or to the
+    // first scene, rather than wait at the gauge for ever.
+    if (!SceneManager::Exists(loadName())) {
+        const std::string& from = lasScene();
+        const std::string here = SceneManager::GetActiveScene().name();
+        std::string back =
+            SceneManager::Exists(from) && from != here ? from : SceneManager::NameOfBuildIndex(0);
+        Log::Error("The loading scene has no scene '{}' to load; it goes on to '{}'", loadName(), back);
+        loadName() = std::move(back);
+    }
     TimeManager::SetScale(1);
     totleTime = keepTime;
     if (isAsync) Invoke("StartLoadScene", 1);

@@ -2,6 +2,7 @@
 
 #include "foundation/data/data_hub.h"
 #include "platform/core/log.h"
+#include "platform/core/saturate.h"
 #include "platform/core/text.h"
 #include "platform/core/time.h"
 #include "platform/storage/prefs.h"
@@ -126,7 +127,7 @@ void DailyBonusCtrl::FreashData() {
     Prefs::SetInt(kDayKey, t);
     Prefs::SetInt(kIndexKey, a);
     auto user = Main::Sington().GetUserData();
-    user->money = user->money + today->coins;
+    user->money = SaturatingAdd(user->money, today->coins);
     ShowCollected(a - 1);
     today->ShowAnimate();
     if (GameObject* close = closeButton.get()) close->SetActive(false);

@@ -9,6 +9,7 @@
 #include "openworld/level/qerv_game_rule.h"
 #include "platform/audio/audio_manager.h"
 #include "platform/core/log.h"
+#include "platform/core/saturate.h"
 #include "platform/input/input.h"
 #include "platform/tween/transform_tweens.h"
 #include "platform/tween/tweens.h"
@@ -235,7 +236,7 @@ void UICenter::ClosePause() {
 void UICenter::SetWinInfo(int starB, int timeB, const std::string& starsinfoB, const std::string& timeinfoB) {
     if (starBonue) starBonue->text = std::to_string(starB);
     if (timeBonus) timeBonus->text = std::to_string(timeB);
-    if (totalBonus) totalBonus->text = std::to_string(starB + timeB);
+    if (totalBonus) totalBonus->text = std::to_string(SaturatingAdd(starB, timeB));
     if (starInfo) starInfo->text = starsinfoB;
     if (timeInfo) timeInfo->text = timeinfoB;
 }

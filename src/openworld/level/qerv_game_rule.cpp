@@ -18,6 +18,7 @@
 #include "platform/canvas/graphic.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/saturate.h"
 #include "platform/core/time.h"
 #include "platform/input/touch_controls.h"
 #include "platform/physics/rigidbody.h"
@@ -504,15 +505,15 @@ void QervGameRule::ShowWinUI() {
     getnewstart = 0;
     if (stars > record->nowStars) {
         getnewstart = stars - record->nowStars;
-        bonue = record->money * getnewstart;
+        bonue = SaturatingAdd(0, static_cast<long long>(record->money) * getnewstart);
         record->nowStars = stars;
     }
     if (ui && ui->leftTimeInfo && ui->gameTimeText) ui->leftTimeInfo->text = ui->gameTimeText->text;
-    Main::Sington().GetNowLevelData(n + 1)->isunlcok = true;
+    Main::Sington().GetNowLevelData(SaturatingAdd(n, 1))->isunlcok = true;
     currentExReward = record->exMoney;
     if (ui) ui->SetWinInfo(bonue, currentExReward, StarsLine(), fmt::format("x1    {}", currentExReward));
     auto user = Main::Sington().GetUserData();
-    user->money = user->money + bonue + currentExReward;
+    user->money = SaturatingAdd(SaturatingAdd(user->money, bonue), currentExReward);
     Tweens::DelayedCall(delay, [] { UITween::ShowTween("winOver"); });
     const std::string levelId = std::to_string(n);
     if (n <= 2) {
@@ -537,8 +538,8 @@ void QervGameRule::PostWinoverMess() {
 void QervGameRule::GetVedioExRewardSuccess(GameObject* vedioButton) {
     if (vedioButton) vedioButton->SetActive(false);
     auto user = Main::Sington().GetUserData();
-    user->money = user->money + exRewardValue;
-    currentExReward += exRewardValue;
+    user->money = SaturatingAdd(user->money, exRewardValue);
+    currentExReward = SaturatingAdd(currentExReward, exRewardValue);
     AudioManager::PlaySound("Buy");
     if (ui) ui->SetWinInfo(bonue, currentExReward, StarsLine(), fmt::format("x1    {}", currentExReward));
 }
@@ -589,18 +590,18 @@ void QervGameRule::Restart() {
 }
 
 void QervGameRule::OnNextLevel() {
-    const int n = NowLevel();
-    if (Main::Sington().GetNowLevelData(n + 1)->Time <= 0) {
+    const int n = SaturatingAdd(NowLevel(), 1);
+    if (Main::Sington().GetNowLevelData(n)->Time <= 0) {
         Loading::LoadScene("Cover", "Loading");
         return;
     }
-    Main::Sington().GetUserData()->nowlevel = n + 1;
+    Main::Sington().GetUserData()->nowlevel = n;
     Loading::LoadScene("Main", "Loading");
 }
 
 void QervGameRule::OnSkipNextLevelSuccess() {
     auto user = Main::Sington().GetUserData();
-    user->nowlevel = user->nowlevel + 1;
+    user->nowlevel = SaturatingAdd(user->nowlevel, 1);
     Main::Sington().GetNowLevelData(user->nowlevel)->isunlcok = true;
     Restart();
 }

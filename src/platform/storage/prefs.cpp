@@ -59,15 +59,20 @@ PrefStore::~PrefStore() {
         std::fprintf(stderr, "Saved values changed last could not be written: %s\n", error.c_str());
 }
 
-bool PrefStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool PrefStore::HasKey(std::string_view key) const {
+    Note(key);
+    return values_.find(key) != values_.end();
+}
 
 std::optional<PrefValue> PrefStore::GetValue(std::string_view key) const {
+    Note(key);
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;
     return it->second;
 }
 
 int PrefStore::GetInt(std::string_view key, int fallback) const {
+    Note(key);
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     auto* value = std::get_if<int>(&it->second);
@@ -75,6 +80,7 @@ int PrefStore::GetInt(std::string_view key, int fallback) const {
 }
 
 float PrefStore::GetFloat(std::string_view key, float fallback) const {
+    Note(key);
     auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     auto* value = std::get_if<float>(&it->second);
@@ -82,6 +88,7 @@ float PrefStore::GetFloat(std::string_view key, float fallback) const {
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view fallback) const {
+    Note(key);
     auto it = values_.find(key);
     if (it == values_.end()) return std::string(fallback);
     auto* value = std::get_if<std::string>(&it->second);
@@ -101,6 +108,7 @@ void PrefStore::DeleteAll() {
 }
 
 void PrefStore::Set(std::string_view key, std::optional<PrefValue> value) {
+    Note(key);
     auto it = values_.find(key);
     if (!value) {
         if (it == values_.end()) return;
@@ -127,14 +135,14 @@ void PrefStore::Commit() {
     std::string error;
     if (backend_->Commit(changes, error)) {
         pending_.clear();
-        if (failing_) Log::Info("Saved values are written again");
-        failing_ = false;
+        if (!commitError_.empty()) Log::Info("Saved values are written again");
+        commitError_.clear();
         return;
     }
-    if (!failing_)
+    if (commitError_.empty())
         Log::Error("Saved values could not be written ({}); {} changes are kept and tried again", error,
                    changes.size());
-    failing_ = true;
+    commitError_ = error.empty() ? "the save refused the changes" : error;
 }
 
 // The facade -----------------------------------------------------------------------------------------

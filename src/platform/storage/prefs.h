@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -65,9 +66,14 @@ public:
     /// the changes stay pending (memory keeps the new values) and the next call tries again.
     void Commit();
     bool hasPending() const { return !pending_.empty(); }
+    /// Why the last commit failed, as the backend said it; empty while commits go through.
+    const std::string& commitError() const { return commitError_; }
     /// The message the backend gave on load (empty when all was well).
     const std::string& loadMessage() const { return loadMessage_; }
     const std::map<std::string, PrefValue, std::less<>>& values() const { return values_; }
+    /// Tools: from now on, note every key that is read or written, whatever it holds or lacks.
+    void RecordKeys() { recording_ = true; }
+    const std::set<std::string, std::less<>>& recordedKeys() const { return recorded_; }
 
 private:
     void Set(std::string_view key, std::optional<PrefValue> value);
@@ -76,7 +82,12 @@ private:
     /// Changes not yet committed, one per key, the latest winning; kept across failed commits.
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
     std::string loadMessage_;
-    bool failing_ = false;  ///< the last commit failed and was logged; the streak logs once
+    std::string commitError_;  ///< set while commits fail; the streak logs once
+    void Note(std::string_view key) const {
+        if (recording_ && recorded_.find(key) == recorded_.end()) recorded_.emplace(key);
+    }
+    bool recording_ = false;
+    mutable std::set<std::string, std::less<>> recorded_;
 };
 
 /// Static facade over the running Application's saved values.
