@@ -5,24 +5,17 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
 
 #include "foundation/data/named_assets.h"
+#include "tests/unit/source_files.h"
 
 namespace ct {
 namespace {
 
 using ::testing::UnorderedElementsAre;
-
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Texts(const std::vector<NamedUse>& uses) {
     static const char* kinds[] = {"line", "resource", "product", "tween"};
@@ -111,12 +104,8 @@ TEST(NamedAssets, EveryNameTheCodeLoadsOrShowsIsListed) {
     const std::regex literal(R"("([^"]+)\")");
     const std::regex delayedCallId(R"(\.SetId\("[^"]*"\))");
     std::set<std::string> resources, tweens;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(CROSSTOWN_SOURCE_DIR)) {
-        const auto ext = entry.path().extension();
-        if (ext != ".cpp" && ext != ".h") continue;
-        if (entry.path().filename() == "named_assets.h") continue;  // the lists themselves
-        if (entry.path().string().find("/tests/") != std::string::npos) continue;
-        std::istringstream text(ReadFile(entry.path()));
+    test::ForEachSourceFile("named_assets.h", [&](const std::filesystem::path&, const std::string& source) {
+        std::istringstream text(source);
         for (std::string line; std::getline(text, line);) {
             for (std::sregex_iterator m(line.begin(), line.end(), load), end; m != end; ++m)
                 resources.insert((*m)[1]);
@@ -126,7 +115,7 @@ TEST(NamedAssets, EveryNameTheCodeLoadsOrShowsIsListed) {
                 for (std::sregex_iterator m(line.begin(), line.end(), literal), end; m != end; ++m)
                     tweens.insert((*m)[1]);
         }
-    }
+    });
     // The scan itself works: it sees the talk canvas, the HUD's mission banner and its control sets.
     EXPECT_TRUE(resources.count("TalkCanvas") && tweens.count("ShowMission") && tweens.count("Joystick2"));
     auto listed = [](auto& list, const std::string& name) {

@@ -5,13 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
-#include <sstream>
 
 #include "foundation/audio/sound_names.h"
 #include "platform/audio/sound_recipe.h"
+#include "tests/unit/source_files.h"
 #include "tests/unit/test_app.h"
 
 namespace ct {
@@ -19,12 +18,8 @@ namespace {
 
 using ::testing::UnorderedElementsAre;
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::ForEachSourceFile;
+using test::ReadFile;
 
 TEST(SoundNames, ScanFindsTheNamesSceneDataPlays) {
     // A scene with a tree, event sounds and a music keeper, and a template giving the tree's variable.
@@ -77,11 +72,7 @@ TEST(SoundNames, EveryNameTheCodePlaysIsListedAndInTheLibrary) {
     const std::regex star(R"("(level_star\d+)\")");
     const std::regex literal(R"("([^"]+)\")");
     std::set<std::string> groups, playlists;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(CROSSTOWN_SOURCE_DIR)) {
-        const auto ext = entry.path().extension();
-        if (ext != ".cpp" && ext != ".h") continue;
-        if (entry.path().filename() == "sound_names.h") continue;  // the list itself
-        const std::string text = ReadFile(entry.path());
+    ForEachSourceFile("sound_names.h", [&](const std::filesystem::path&, const std::string& text) {
         for (std::sregex_iterator m(text.begin(), text.end(), call), end; m != end; ++m) {
             const std::string fn = (*m)[1], args = (*m)[2];
             const bool playlist = fn == "StartPlaylist" || fn == "PlayMusic";
@@ -92,7 +83,7 @@ TEST(SoundNames, EveryNameTheCodePlaysIsListedAndInTheLibrary) {
             groups.insert((*m)[1]);
         for (std::sregex_iterator m(text.begin(), text.end(), star), end; m != end; ++m)
             groups.insert((*m)[1]);
-    }
+    });
     // The scan itself works: it sees the calls of the purchases, the talk and the in-game music.
     EXPECT_TRUE(groups.count("Buy") && groups.count("Beep_TextScroll") && playlists.count("InGame"));
 

@@ -9,8 +9,8 @@
 
 #include <climits>
 #include <fstream>
-#include <iterator>
 
+#include "tests/unit/source_files.h"
 #include "tests/unit/test_app.h"
 
 namespace ct {
@@ -18,10 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
+using test::ReadFile;
 
 void WriteFile(const fs::path& path, const std::string& bytes, std::streamoff at = 0) {
     std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);

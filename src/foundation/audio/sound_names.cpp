@@ -4,7 +4,6 @@
 
 #include "platform/assets/asset_check.h"
 #include "platform/assets/assets.h"
-#include "platform/scene/scene.h"
 
 namespace ct {
 
@@ -115,17 +114,10 @@ const bool kSoundNameCheck = [] {
                             const AudioLibrary library = ReadAudioLibrary(*libraryJson, ctx);
                             // Its own errors come from the audio library check.
                             SoundNameScan scan;
-                            for (const std::string& name : SceneManager::AllSceneNames()) {
-                                const std::string file = "scenes/" + name + ".json";
-                                if (const Json* j = assets.LoadJson(file)) scan.Add(*j, file);
-                            }
-                            for (const std::string& path : assets.ListResources("")) {
-                                auto file = assets.FindResource(path);
-                                if (!file || file->extension() != ".json" || path.rfind("Audio/", 0) == 0)
-                                    continue;
-                                if (const Json* j = assets.LoadResourceJson(path))
-                                    scan.Add(*j, "resources/" + path + ".json");
-                            }
+                            ForEachJsonAsset(assets, [&](const Json& doc, const std::string& file,
+                                                         const std::string& resource) {
+                                if (!resource.starts_with("Audio/")) scan.Add(doc, file);
+                            });
                             auto uses = scan.Uses();
                             auto code = CodeSoundNames("src/foundation/audio/sound_names.h");
                             uses.insert(uses.end(), code.begin(), code.end());

@@ -4,7 +4,6 @@
 
 #include "platform/assets/asset_check.h"
 #include "platform/assets/assets.h"
-#include "platform/scene/scene.h"
 
 namespace ct {
 
@@ -146,42 +145,33 @@ std::vector<AssetError> MissingNames(const KnownNames& known, const std::vector<
 
 namespace {
 const bool kNamedAssetsCheck = [] {
-    RegisterAssetCheck({"named assets", [](Assets& assets, std::vector<AssetError>& out) {
-                            // Without the game's records there is no game here to name anything.
-                            const Json* data = assets.LoadResourceJson("qdx_data");
-                            if (!data || !data->is_object() || data->empty()) return;
-                            NameScan scan;
-                            for (const std::string& name : SceneManager::AllSceneNames()) {
-                                const std::string file = "scenes/" + name + ".json";
-                                if (const Json* j = assets.LoadJson(file)) scan.Add(*j, file);
-                            }
-                            for (const std::string& path : assets.ListResources("")) {
-                                auto file = assets.FindResource(path);
-                                if (!file || file->extension() != ".json") continue;
-                                const Json* j = assets.LoadResourceJson(path);
-                                if (!j) continue;  // the general resource check reports it
-                                if (path == "qdx_data")
-                                    scan.AddData(*j, "resources/qdx_data.json");
-                                else
-                                    scan.Add(*j, "resources/" + path + ".json");
-                            }
-                            KnownNames known;
-                            known.lines = scan.lines();
-                            known.tweens = scan.tweens();
-                            known.resource = [&](const std::string& path) {
-                                return assets.FindResource(path).has_value();
-                            };
-                            if (const Json* catalog = assets.LoadResourceJson("Store/Catalog"))
-                                if (auto products = catalog->find("products");
-                                    products != catalog->end() && products->is_array())
-                                    for (const Json& p : *products)
-                                        known.products.insert(Get<std::string>(p, "id", ""));
-                            std::vector<NamedUse> uses = scan.uses();
-                            auto code = CodeNames("src/foundation/data/named_assets.h");
-                            uses.insert(uses.end(), code.begin(), code.end());
-                            auto missing = MissingNames(known, uses);
-                            out.insert(out.end(), missing.begin(), missing.end());
-                        }});
+    RegisterAssetCheck(
+        {"named assets", [](Assets& assets, std::vector<AssetError>& out) {
+             // Without the game's records there is no game here to name anything.
+             const Json* data = assets.LoadResourceJson("qdx_data");
+             if (!data || !data->is_object() || data->empty()) return;
+             NameScan scan;
+             ForEachJsonAsset(assets,
+                              [&](const Json& doc, const std::string& file, const std::string& resource) {
+                                  if (resource == "qdx_data")
+                                      scan.AddData(doc, file);
+                                  else
+                                      scan.Add(doc, file);
+                              });
+             KnownNames known;
+             known.lines = scan.lines();
+             known.tweens = scan.tweens();
+             known.resource = [&](const std::string& path) { return assets.FindResource(path).has_value(); };
+             if (const Json* catalog = assets.LoadResourceJson("Store/Catalog"))
+                 if (auto products = catalog->find("products");
+                     products != catalog->end() && products->is_array())
+                     for (const Json& p : *products) known.products.insert(Get<std::string>(p, "id", ""));
+             std::vector<NamedUse> uses = scan.uses();
+             auto code = CodeNames("src/foundation/data/named_assets.h");
+             uses.insert(uses.end(), code.begin(), code.end());
+             auto missing = MissingNames(known, uses);
+             out.insert(out.end(), missing.begin(), missing.end());
+         }});
     return true;
 }();
 }  // namespace

@@ -58,4 +58,18 @@ std::vector<AssetError> CheckAllAssets() {
     return errors;
 }
 
+void ForEachJsonAsset(
+    Assets& assets,
+    const std::function<void(const Json& doc, const std::string& file, const std::string& resource)>& visit) {
+    for (const std::string& name : SceneManager::AllSceneNames()) {
+        const std::string file = "scenes/" + name + ".json";
+        if (const Json* j = assets.LoadJson(file)) visit(*j, file, "");
+    }
+    for (const std::string& path : assets.ListResources("")) {
+        auto file = assets.FindResource(path);
+        if (!file || file->extension() != ".json") continue;
+        if (const Json* j = assets.LoadResourceJson(path)) visit(*j, "resources/" + path + ".json", path);
+    }
+}
+
 }  // namespace ct

@@ -22,4 +22,11 @@ void RegisterAssetCheck(AssetCheck check);
 /// Runs every check (scenes and templates always) inside the running Application.
 std::vector<AssetError> CheckAllAssets();
 
+/// For the checks that read what scene data names: calls `visit(doc, file, resource)` for every scene
+/// of the build ("scenes/NAME.json", resource empty) and every JSON resource ("resources/PATH.json",
+/// resource PATH). One that cannot be read is skipped: the general check reports it.
+void ForEachJsonAsset(
+    Assets& assets,
+    const std::function<void(const Json& doc, const std::string& file, const std::string& resource)>& visit);
+
 }  // namespace ct
