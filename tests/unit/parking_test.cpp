@@ -13,6 +13,7 @@
 #include "foundation/data/data_hub.h"
 #include "foundation/notification/notification_center.h"
 #include "openworld/camera/smooth_follow.h"
+#include "openworld/city/city_plan.h"
 #include "openworld/vehicle/vehicle_controller.h"
 #include "platform/canvas/text.h"
 #include "platform/core/time.h"
@@ -326,6 +327,36 @@ TEST(ParkingCourse, NeedsOneStartPointAndOneFinalPoint) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckParkingCourse(Json::parse(c.json)).size(), c.problems) << c.json;
+}
+
+TEST(ParkingCourse, AStopsPassengersNeedAClearWayFromTheirShelterToTheDoor) {
+    // A stop turned a quarter round: its passenger stands 3 m to its right (world -z), its path leads
+    // to the door 4 m ahead (world +x), its shelter stands behind the passenger.
+    const Json course = Json::parse(R"({"children":[{"name":"Stop1","position":[100,10,-50],
+        "rotation":[0,90,0],"children":[
+        {"name":"Path","children":[{"name":"P1","position":[3,0,4]},{"name":"Door","position":[1.5,1,4]}]},
+        {"name":"People","children":[{"name":"Man0","position":[3,0,0]}]},
+        {"name":"Shelter","position":[4.5,0,1]}]}]})");
+    struct Case {
+        vec3 prop;
+        vec3 box;
+        size_t problems;
+    } cases[] = {
+        {{101.5f, 10, -53}, vec3(0), 1},           // a tree on the way from the passenger to the path
+        {{104, 10, -52.2f}, vec3(0), 1},           // a lamp on the last steps to the door
+        {{101.5f, 10, -55.2f}, vec3(0), 1},        // against the shelter
+        {{108, 10, -53}, vec3(0), 0},              // further along the pavement
+        {{101.5f, 10, -56}, vec3(3, 1, 0.5f), 0},  // a hedge in the yard behind
+        {{101.5f, 10, -54}, vec3(3, 1, 0.5f), 1},  // a hedge across the passengers' spot
+    };
+    for (const Case& c : cases) {
+        CityPlan plan;
+        PlannedProp prop;
+        prop.position = c.prop;
+        prop.size = c.box;
+        plan.props.push_back(prop);
+        EXPECT_EQ(CheckStopsClearOfProps(course, plan).size(), c.problems) << c.prop.x << ", " << c.prop.z;
+    }
 }
 
 }  // namespace

@@ -240,6 +240,12 @@ Result PlayParking(PlaytestDriver& d, double seconds) {
             for (float ahead : {0.f, 0.6f, 1.2f, 1.8f}) {
                 const vec3 q = bus.InverseTransformPoint(at + heading * (pace * ahead));
                 if (q.z <= 0 || q.z > 45 || std::abs(q.x) > 3.2f) continue;
+                // A car beside the bus (knocked against its side at a corner) is not in its way: the
+                // bus creeps on past it, slow enough that brushing it is no blow.
+                if (q.z < kBusHalfLength - 0.5f) {
+                    wanted = std::min(wanted, 0.7f);
+                    break;
+                }
                 const float gap = q.z - kBusHalfLength - 2.5f - 3;
                 const float allowed = std::sqrt(2 * kBrake * std::max(0.f, gap));
                 if (allowed < 0.5f && !other->isRun) heldByStoppedCar = true;

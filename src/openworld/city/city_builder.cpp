@@ -554,8 +554,7 @@ struct Builder {
 
     /// A prop that can be knocked loose: an object of its own, drawn by its cell until then.
     void Piece(const PlannedProp& p, quat rot, const MeshPtr& mesh, CellKey cell, size_t first, size_t last) {
-        const char* names[] = {"Tree", "Conifer", "Lamp", "Bench", "Hydrant", "Bin", "Cone", "Crate"};
-        GameObject& go = GameObject::Create(names[static_cast<int>(p.kind)], &PropCellOf(cell));
+        GameObject& go = GameObject::Create(PropKindName(p.kind), &PropCellOf(cell));
         go.transform().SetPositionAndRotation(p.position, rot);
         go.AddComponent<MeshFilter>().sharedMesh = mesh;
         auto& renderer = go.AddComponent<MeshRenderer>();

@@ -7,6 +7,12 @@
 
 namespace ct {
 
+const char* PropKindName(PropKind kind) {
+    static constexpr const char* kNames[] = {"Tree", "Conifer", "Lamp",    "Bench", "Hydrant", "Bin",
+                                             "Cone", "Crate",   "Bollard", "Hedge", "Fence",   "Planter"};
+    return kNames[static_cast<size_t>(kind)];
+}
+
 namespace {
 
 struct Planner {

@@ -22,6 +22,9 @@ struct PlannedBuilding {
 
 enum class PropKind { Tree, Conifer, Lamp, Bench, Hydrant, Bin, Cone, Crate, Bollard, Hedge, Fence, Planter };
 
+/// The kind's name, as the city's loose props are called.
+const char* PropKindName(PropKind kind);
+
 struct PlannedProp {
     PropKind kind = PropKind::Tree;
     vec3 position{0};  ///< world, on the surface it stands on
