@@ -88,7 +88,7 @@ void MoveTest::OnStart() {
 
 void MoveTest::OnFrame() {
     if (TouchPad* pad = pad_.get()) {
-        const vec2 v(pad->Value(0), pad->Value(1));
+        const vec2 v = pad->motion();
         if (v != vec2(0)) OnMove(v);
     }
 }

@@ -159,12 +159,15 @@ void TouchJoystick::Moved(vec2 screen) {
     if (glm::length(v) > 1) v = glm::normalize(v);
     value_ = v;
     Feed();
-    onMove.Invoke(v);
 }
 
 void TouchJoystick::Released() {
     value_ = vec2(0);
     Feed();
+}
+
+void TouchJoystick::OnLateFrame() {
+    if (pressed()) onMove.Invoke(value_);  // a held stick pushes on, whether the finger moves or not
 }
 
 void TouchJoystick::Feed() {
@@ -218,6 +221,7 @@ void TouchPad::Moved(vec2 screen) {
 
 void TouchPad::OnLateFrame() {
     // This frame's motion; a still finger gives nothing.
+    motion_ = moved_;
     value_ = moved_ * sensitivity;
     moved_ = vec2(0);
     if (x_) x_->name = horizontalAxisName, x_->value = value_.x;

@@ -80,6 +80,7 @@ public:
     bool dynamic = false;  ///< the stick centres where the finger comes down
     /// Feeds the vertical axis with its sign turned: for an axis on which pushing up reads negative.
     bool invertVertical = false;
+    /// The knob's place (−1 to 1 each way) on every frame that a finger holds the stick.
     Event<vec2> onMove;
     vec2 value() const { return value_; }
     float Value(int axis) const override { return value_[axis == 1 ? 1 : 0]; }
@@ -91,6 +92,7 @@ private:
     void Pressed(vec2 screen) override;
     void Moved(vec2 screen) override;
     void Released() override;
+    void OnLateFrame() override;
     void Feed();
     vec2 centre_{0};  ///< screen pixels
     vec2 value_{0};
@@ -103,6 +105,8 @@ public:
     std::string horizontalAxisName = "Mouse X", verticalAxisName = "Mouse Y";
     float sensitivity = 0.1f;
     float Value(int axis) const override { return value_[axis == 1 ? 1 : 0]; }
+    /// The finger's motion over the last frame in screen pixels, before the sensitivity.
+    vec2 motion() const { return motion_; }
     static void Describe(Type<TouchPad>& type);
 
 private:
@@ -112,7 +116,7 @@ private:
     void Pressed(vec2 screen) override;
     void Moved(vec2 screen) override;
     void Released() override;
-    vec2 last_{0}, value_{0}, moved_{0};
+    vec2 last_{0}, value_{0}, moved_{0}, motion_{0};
     std::shared_ptr<JoystickAxis> x_, y_;
 };
 
