@@ -2,6 +2,8 @@
 // and the brake and turn lights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "career/parking/bus_stops.h"
@@ -357,6 +359,37 @@ TEST(ParkingCourse, AStopsPassengersNeedAClearWayFromTheirShelterToTheDoor) {
         plan.props.push_back(prop);
         EXPECT_EQ(CheckStopsClearOfProps(course, plan).size(), c.problems) << c.prop.x << ", " << c.prop.z;
     }
+}
+
+TEST(LevelCreator, KeepsItsNumberOfStopsAndOneFinalPointAndStartsTheBusWhereAStopWent) {
+    TestApp t;
+    auto& creator = GameObject::Create("Course").AddComponent<LevelCreator>();
+    std::vector<Ref<GameObject>> stops, finals;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& stop = GameObject::Create("Stop" + std::to_string(i));
+        stop.transform().SetPosition(vec3(i * 10.f, 0, 0));
+        stops.emplace_back(stop);
+    }
+    for (int i = 0; i < 3; ++i) finals.emplace_back(GameObject::Create("Final" + std::to_string(i)));
+    GameObject& start = GameObject::Create("CarStartPoint");
+    creator.missionlist = stops;
+    creator.finallist = finals;
+    creator.startpoint = start.transform();
+    creator.CreartLevel();
+
+    auto alive = [](const std::vector<Ref<GameObject>>& list) {
+        return std::count_if(list.begin(), list.end(), [](const Ref<GameObject>& o) { return o.get(); });
+    };
+    EXPECT_EQ(alive(stops), 4);
+    EXPECT_EQ(alive(finals), 1);
+    // The start stands 2.5 above one of the two stops that went, not on a stop that stays.
+    const vec3 at = start.transform().position();
+    EXPECT_FLOAT_EQ(at.y, 2.5f);
+    const int index = static_cast<int>(std::lround(at.x / 10));
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, 6);
+    EXPECT_FLOAT_EQ(at.x, index * 10.f);
+    EXPECT_EQ(stops[static_cast<size_t>(index)].get(), nullptr);
 }
 
 }  // namespace
