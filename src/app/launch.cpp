@@ -70,7 +70,11 @@ std::unique_ptr<Application> StartApplication(const LaunchOptions& options, std:
     }
     // The save is held for the game's whole run: a second copy on the same save stops here.
     auto prefs = SqlitePrefsBackend::Open(app.dataDir, error);
-    if (!prefs) return nullptr;
+    if (!prefs) {
+        error += ".\nThe game keeps its saves under " + app.dataDir.string() +
+                 "; make that folder writable, or choose another with --data-dir FOLDER.";
+        return nullptr;
+    }
     auto result = std::make_unique<Application>(std::move(app), std::move(prefs));
     Screen::SetSize(options.width, options.height);
     InstallRenderBackend(*result);
@@ -135,6 +139,7 @@ int RunGame(int argc, char** argv) {
     auto app = StartApplication(options, error);
     if (!app) {
         std::fprintf(stderr, "crosstown: %s\n", error.c_str());
+        if (!checkAssets) ShowStartError(error);
         return 1;
     }
     if (checkAssets) return CheckAssets();
@@ -142,6 +147,7 @@ int RunGame(int argc, char** argv) {
     SdlWindow* window = nullptr;
     if (!OpenGameWindow(*app, options.width, options.height, error, &window)) {
         std::fprintf(stderr, "crosstown: cannot draw: %s\n", error.c_str());
+        ShowStartError("The game cannot draw: " + error);
         return 1;
     }
     if (!options.scene.empty()) {

@@ -13,6 +13,13 @@
 
 namespace ct {
 
+void ShowStartError(const std::string& text) {
+    // The video system picks the desktop's own kind of box; without one there is no desktop to ask.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Crosstown cannot start", text.c_str(), nullptr);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 namespace {
 /// Keeps every loaded library, the GL driver among them, to the end of the process. The driver keeps
 /// process-wide state in its globals; unloading it when a game run ends (tests and the playtest

@@ -18,6 +18,10 @@ struct WindowOptions {
     bool vsync = true;
 };
 
+/// Tells the player in a message box on the desktop why the game cannot start, and waits for the box
+/// to be closed; without a desktop it does nothing (the reason goes to the terminal as well).
+void ShowStartError(const std::string& text);
+
 class SdlWindow {
 public:
     /// None, with the reason in `error`, when no window or no GL ES 3 context can be made.
