@@ -46,27 +46,28 @@ TEST(NamedAssets, ScanFindsWhatStepsPanelsButtonsAndRecordsName) {
       "gun3": {"_qdxSchema": "Guns", "showGun": "gun3", "fillbulletkey": "shop.ammo"},
       "UserCar2": {"_qdxSchema": "Car", "toshow": "UserCar2", "payKey": "shop.car2"},
       "car1_Wheel2": {"_qdxSchema": "Item", "icon": "wheel2"},
-      "car1_Paint2": {"_qdxSchema": "Item", "icon": "paint"}})");
+      "car1_Paint2": {"_qdxSchema": "Item", "icon": "paint"},
+      "level7": {"_qdxSchema": "LevelData", "Time": 90}})");
     NameScan scan;
     scan.Add(level, "L.json");
     scan.AddData(data, "D.json");
-    EXPECT_THAT(
-        Texts(scan.uses()),
-        UnorderedElementsAre("line Level7_Event1_1 @/children/0/components/0",
-                             "line Level7_Event1_2 @/children/0/components/0",
-                             "line Level7_Event2_1 @/children/1/components/0",
-                             "line Level7_Mission_1 @/children/1/components/0",
-                             "line Level7_Mission_3 @/children/2/components/0",
-                             "tween Bell @/children/3/components/0/ShowOverNextIDToPlayer",
-                             "tween Door @/children/3/components/1/onClick/0/arg",
-                             "product shop.coins @/children/3/components/2/key",
-                             "product shop.noads @/children/3/components/3/purchaseId",
-                             "resource Head/head_kit @Level7_Event1_1.head", "resource Player/man2 @man2",
-                             "resource Head/head_man2 @man2.headimage", "resource ShowMan/man2 @man2.showGun",
-                             "product shop.man2 @man2.paykey", "resource ShowWeapon/gun3 @gun3.showGun",
-                             "product shop.ammo @gun3.fillbulletkey", "resource Bus/UserCar2 @UserCar2",
-                             "resource ShowCar/UserCar2 @UserCar2.toshow",
-                             "product shop.car2 @UserCar2.payKey", "resource Icon/wheel2 @car1_Wheel2.icon"));
+    EXPECT_THAT(Texts(scan.uses()),
+                UnorderedElementsAre(
+                    "line Level7_Event1_1 @/children/0/components/0",
+                    "line Level7_Event1_2 @/children/0/components/0",
+                    "line Level7_Event2_1 @/children/1/components/0",
+                    "line Level7_Mission_1 @/children/1/components/0",
+                    "line Level7_Mission_3 @/children/2/components/0",
+                    "tween Bell @/children/3/components/0/ShowOverNextIDToPlayer",
+                    "tween Door @/children/3/components/1/onClick/0/arg",
+                    "product shop.coins @/children/3/components/2/key",
+                    "product shop.noads @/children/3/components/3/purchaseId",
+                    "resource Head/head_kit @Level7_Event1_1.head", "resource Player/man2 @man2",
+                    "resource Head/head_man2 @man2.headimage", "resource ShowMan/man2 @man2.showGun",
+                    "product shop.man2 @man2.paykey", "resource ShowWeapon/gun3 @gun3.showGun",
+                    "product shop.ammo @gun3.fillbulletkey", "resource Bus/UserCar2 @UserCar2",
+                    "resource ShowCar/UserCar2 @UserCar2.toshow", "product shop.car2 @UserCar2.payKey",
+                    "resource Icon/wheel2 @car1_Wheel2.icon", "resource Level/Level7 @level7"));
     EXPECT_THAT(scan.tweens(), UnorderedElementsAre("Door"));
     EXPECT_THAT(scan.lines(), UnorderedElementsAre("Level7_Event1_1", "Level7_Event1_2"));
 }

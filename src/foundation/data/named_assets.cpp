@@ -104,6 +104,9 @@ void NameScan::AddData(const Json& table, const std::string& file) {
             resource("Bus/" + key, key);
             use(NamedUse::Resource, "ShowCar/", "toshow");
             use(NamedUse::Product, "", "payKey");
+        } else if (schema == "LevelData" && key.starts_with("level")) {
+            // Each level's record plays the course of the same number.
+            resource("Level/Level" + key.substr(5), key);
         } else if (schema == "Item" && key.find("_Wheel") != std::string::npos) {
             // A wheel's button shows its icon; a paint's shows its colour.
             use(NamedUse::Resource, "Icon/", "icon");
