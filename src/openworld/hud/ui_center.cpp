@@ -33,6 +33,7 @@ void UICenter::Describe(Type<UICenter>& type) {
     type.Field("pause", &UICenter::pause)
         .Field("win", &UICenter::win)
         .Field("fail", &UICenter::fail)
+        .Field("failInfo", &UICenter::failInfo)
         .Field("leftTimeInfo", &UICenter::leftTimeInfo)
         .Field("starBonue", &UICenter::starBonue)
         .Field("timeBonus", &UICenter::timeBonus)
@@ -63,7 +64,7 @@ void UICenter::Describe(Type<UICenter>& type) {
         .Method("FreashMissionText", &UICenter::FreashMissionText)
         .Method("ShowMissionOver", &UICenter::ShowMissionOver)
         .Method("OpenWin", &UICenter::OpenWin)
-        .Method("OpenFail", &UICenter::OpenFail)
+        .Method("OpenFail", [](UICenter& self) { self.OpenFail(); })
         .Method("OpenPause", &UICenter::OpenPause)
         .Method("ClosePause", &UICenter::ClosePause);
 }
@@ -213,8 +214,9 @@ void UICenter::OpenWin() {
     UITween::ShowTween("win");
 }
 
-void UICenter::OpenFail() {
+void UICenter::OpenFail(const std::string& reason) {
     if (fail) fail->SetActive(true);
+    if (Text* info = failInfo.get(); info && !reason.empty()) info->text = reason;
     AudioManager::PlaySound("Fail");
     UITween::ShowTween("Fail");
 }

@@ -23,6 +23,7 @@ public:
     int preBulletCount = -1;    ///< the highest ammunition accepted so far
     int nowBulletCount = -400;  ///< the ammunition shown
     Ref<Text> bulletText, gameTimeText, missionText;
+    Ref<Text> failInfo;  ///< the fail panel's line on what went wrong
     Ref<Image> hp, head, hurtEffect;
 
     /// The gun-change control is on screen.
@@ -44,7 +45,8 @@ public:
     /// Minutes and seconds, two digits each: 125.7 s is "02:05".
     static std::string TimeToSecondString(float time);
     void OpenWin();
-    void OpenFail();
+    /// Opens the fail panel; a non-empty `reason` replaces its line on what went wrong.
+    void OpenFail(const std::string& reason = {});
     void OpenPause();
     void ClosePause();
     void SetWinInfo(int starB, int timeB, const std::string& starsinfoB, const std::string& timeinfoB);

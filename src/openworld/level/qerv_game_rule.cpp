@@ -249,7 +249,10 @@ void QervGameRule::OnFrame() {
     } else if (time > 0 && !fail && !iswin && !ispause) {
         time -= Time::Delta();
         if (ui) ui->FreashTime(time);
-        if (time <= 0) NotificationCenter::DefaultCenter().PostNotification(this, "GameOver");
+        if (time <= 0) {
+            failReason_ = "Out of time: finish before the clock runs out.";
+            NotificationCenter::DefaultCenter().PostNotification(this, "GameOver");
+        }
     }
     if (ui && ui->landoutButton)
         if (auto* image = ui->landoutButton->GetComponent<Image>()) image->SetEnabled(!InParkArea);
@@ -257,6 +260,7 @@ void QervGameRule::OnFrame() {
         GameObject* body = inCar ? car.get() : player.get();
         if (body && body->transform().position().y < kFallHeight) {
             fail = true;
+            failReason_ = "Into the water: keep to the streets and the quays.";
             NotificationCenter::DefaultCenter().PostNotification(this, "GameOver");
         }
     }
@@ -546,6 +550,8 @@ void QervGameRule::GetVedioExRewardSuccess(GameObject* vedioButton) {
 
 void QervGameRule::GameOver(const Notification&) {
     fail = true;
+    // Neither the clock nor the water: the hero's health ran out.
+    if (failReason_.empty()) failReason_ = "Knocked out: keep your health up with +HP.";
     if (qervCamera) qervCamera->ChangeCameraByName("Dead");
     AudioManager::PauseAllPlaylists();
     Invoke("ShowFail", 1);
@@ -555,7 +561,7 @@ void QervGameRule::ShowFail() {
     fail = true;
     TimeManager::SetScale(0);
     SDKManager::ShowInterstitialAdByCheckAllAdTypes(false, "", true);
-    if (ui) ui->OpenFail();
+    if (ui) ui->OpenFail(failReason_);
 }
 
 void QervGameRule::ShowPause() {

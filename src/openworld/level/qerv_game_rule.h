@@ -100,6 +100,7 @@ private:
     void OnFrame() override;
     void OnDestroy() override;
     BehaviorTree* HeroTree() const;
+    std::string failReason_;  ///< what ended the level, for the fail panel
     std::string StarsLine() const;
     int NowLevel() const;
 };

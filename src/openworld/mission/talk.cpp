@@ -107,7 +107,10 @@ void TalkCtrl::LoadDate() {
 }
 
 void TalkCtrl::OnFrame() {
-    if (ended_ || !Input::GetMouseButtonDown(0)) return;
+    // A tap or a click; at a keyboard, Space or Return.
+    const bool next =
+        Input::GetMouseButtonDown(0) || Input::GetButtonDown("Jump") || Input::GetButtonDown("Submit");
+    if (ended_ || !next) return;
     if (nowTalk && !nowTalk->talkOver) {
         nowTalk->SkipTalk();
         return;
