@@ -185,6 +185,18 @@ Result PlaytestDriver::Evaluate(const std::string& expr, std::string& out) {
             out = ToText(app_->log.Count(arg));
             return std::nullopt;
         }
+        if (kind == "since") {
+            auto k = kept.find(arg);
+            if (k == kept.end()) return Fail("nothing kept as \"" + arg + "\"");
+            std::string now;
+            if (auto f = Evaluate(k->second.expr, now)) return f;
+            if (now.empty()) now = k->second.empty;
+            double value;
+            if (!ParseDouble(now, value))
+                return Fail(k->second.expr + " is no longer a number: \"" + now + "\"");
+            out = ToText(value - k->second.value);
+            return std::nullopt;
+        }
         if (kind == "active") {
             GameObject* go = FindObject(arg);
             out = ToText(go && go->activeInHierarchy());
@@ -330,6 +342,18 @@ std::map<std::string, PlaytestDriver::Command>& PlaytestDriver::Commands() {
               ReadContext ctx;
               f->read(info->Cast(c), ParseValue(a[1]), ctx);
               if (!ctx.errors.empty()) return Fail(ctx.errors[0].message);
+              return std::nullopt;
+          }}},
+        {"keep",
+         {2, 3, "keep NAME EXPR [EMPTY]",
+          [](PlaytestDriver& d, const Args& a) -> Result {
+              std::string v;
+              if (auto f = d.Evaluate(a[1], v)) return f;
+              const std::string empty = a.size() > 2 ? a[2] : "";
+              if (v.empty()) v = empty;
+              double value;
+              if (!ParseDouble(v, value)) return Fail(a[1] + " is not a number: \"" + v + "\"");
+              d.kept[a[0]] = {a[1], empty, value};
               return std::nullopt;
           }}},
         {"print",

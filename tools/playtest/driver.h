@@ -63,6 +63,14 @@ public:
     std::set<std::string> KeysSeen() const;
     double virtualTime() const { return virtualTime_; }
     int caughtExceptions = 0;
+    /// Numbers kept by `keep NAME EXPR [EMPTY]`: the expression, its value then, and the value an
+    /// empty reading stands for (a saved value not written yet); `since:NAME` reads the expression
+    /// again and gives how much it has changed.
+    struct Kept {
+        std::string expr, empty;
+        double value = 0;
+    };
+    std::map<std::string, Kept> kept;
 
 private:
     LaunchOptions options_;
