@@ -131,7 +131,7 @@ TEST_F(RenderTest, CullingByFrustumLayerAndDistanceDrivesVisibilityHooks) {
 
 TEST_F(RenderTest, AStillRenderersBoxFollowsEveryLaterChange) {
     // The world box is kept between frames; each kind of change must still reach it and the culling.
-    Camera& cam = MakeCamera();
+    MakeCamera();
     GameObject& holder = GameObject::Create("Holder");
     MeshRenderer& cube = MakeCube({0, 0, 0});
     cube.transform().SetParent(&holder.transform(), false);
@@ -164,7 +164,6 @@ TEST_F(RenderTest, AStillRenderersBoxFollowsEveryLaterChange) {
     EXPECT_NEAR(cube.bounds().center.z, 0, 1e-4f);
     game.Frame();
     EXPECT_TRUE(cube.isVisible());
-    (void)cam;
 }
 
 TEST_F(RenderTest, ShapesFaceOutwardAndRecipesReportWhereTheyAreWrong) {
