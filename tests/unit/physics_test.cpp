@@ -475,6 +475,50 @@ TEST(Physics, AColliderBelongsToTheBodyAboveItAfterEveryChange) {
     EXPECT_EQ(box.attachedRigidbody(), nullptr);
 }
 
+TEST(Physics, AStillColliderIsSeenAfterEveryChange) {
+    // What the engine keeps of a collider that stood still must give way to each kind of change: a
+    // collider on a body, under a joint that moves, resized, switched off and on, and destroyed.
+    TestApp t;
+    GameObject& car = GameObject::Create("Car");
+    auto& rb = car.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    GameObject& joint = GameObject::Create("Joint", &car.transform());
+    GameObject& part = GameObject::Create("Part", &joint.transform());
+    auto& box = part.AddComponent<BoxCollider>();
+    auto hitAt = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10) ? hit.collider : nullptr;
+    };
+    RunSteps(t, 3);
+    EXPECT_EQ(hitAt(0), &box);
+    EXPECT_EQ(hitAt(3), nullptr);
+
+    joint.transform().SetLocalPosition({3, 0, 0});  // a joint between it and its body moves
+    RunSteps(t, 2);
+    EXPECT_EQ(hitAt(0), nullptr);
+    EXPECT_EQ(hitAt(3), &box);
+
+    car.transform().SetLocalScale({2, 1, 1});  // the body grows: the part is 6 m out and 2 m wide
+    RunSteps(t, 2);
+    EXPECT_EQ(hitAt(3), nullptr);
+    EXPECT_EQ(hitAt(6.8f), &box);
+
+    box.size = {3, 1, 1};  // resized in place: 6 m wide
+    RunSteps(t, 2);
+    EXPECT_EQ(hitAt(8.8f), &box);
+
+    box.SetEnabled(false);
+    RunSteps(t, 2);
+    EXPECT_EQ(hitAt(6), nullptr);
+    box.SetEnabled(true);
+    RunSteps(t, 2);
+    EXPECT_EQ(hitAt(6), &box);
+
+    Object::DestroyImmediate(&part);
+    RunSteps(t, 2);
+    EXPECT_EQ(hitAt(6), nullptr);
+}
+
 TEST(Physics, CastsFindTheNearestOnTheirLayers) {
     TestApp t;
     BoxCollider& near = Box("Near", {0, 0, 5}, {1, 1, 1});

@@ -129,6 +129,43 @@ TEST_F(RenderTest, CullingByFrustumLayerAndDistanceDrivesVisibilityHooks) {
     EXPECT_FALSE(ahead.isVisible());
 }
 
+TEST_F(RenderTest, AStillRenderersBoxFollowsEveryLaterChange) {
+    // The world box is kept between frames; each kind of change must still reach it and the culling.
+    MakeCamera();
+    GameObject& holder = GameObject::Create("Holder");
+    MeshRenderer& cube = MakeCube({0, 0, 0});
+    cube.transform().SetParent(&holder.transform(), false);
+    game.Frame();
+    game.Frame();
+    ASSERT_TRUE(cube.isVisible());
+    EXPECT_NEAR(cube.bounds().center.x, 0, 1e-5f);
+
+    holder.transform().SetPosition({0, 0, -30});  // a parent moved it behind the camera
+    game.Frame();
+    EXPECT_FALSE(cube.isVisible());
+    EXPECT_NEAR(cube.bounds().center.z, -30, 1e-4f);
+
+    holder.transform().SetPosition({0, 0, 0});
+    holder.transform().SetLocalScale({4, 1, 1});
+    EXPECT_NEAR(cube.bounds().extents.x, 2, 1e-5f);
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+
+    // The mesh's own points change, and then the mesh is swapped for another.
+    MeshFilter& filter = *cube.GetComponent<MeshFilter>();
+    Mesh& own = *filter.mesh();
+    std::vector<vec3> points = own.vertices();
+    for (vec3& v : points) v += vec3(0, 0, -30);
+    own.SetVertices(points);
+    EXPECT_NEAR(cube.bounds().center.z, -30, 1e-4f);
+    game.Frame();
+    EXPECT_FALSE(cube.isVisible());
+    filter.sharedMesh = RenderAssets::Get().LoadMesh("builtin/cube");
+    EXPECT_NEAR(cube.bounds().center.z, 0, 1e-4f);
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+}
+
 TEST_F(RenderTest, ShapesFaceOutwardAndRecipesReportWhereTheyAreWrong) {
     const char* shapes[] = {
         R"({"shape": "box", "size": [1, 2, 3]})",

@@ -218,6 +218,7 @@ ShapeDesc BulletPhysics::Describe(ColliderRec& rec) {
     // The scale is a walk to the root: read again only when something on the way has changed.
     if (rec.scaleOf != &t || rec.scaleChanges != t.changeCount()) {
         rec.moved = true;
+        rec.relTo = nullptr;
         t.localToWorld();
         rec.scale = t.lossyScale();
         rec.scaleOf = &t;
@@ -300,14 +301,19 @@ ShapeDesc BulletPhysics::Describe(ColliderRec& rec) {
             if (d.kind == 3 && !owner.body->isKinematic) d.kind = 4;  // a moving body collides as a hull
             // From the local values up to the body, so that the result stays exactly the same while
             // the collider keeps still on its body, however the body turns.
-            vec3 p{0};
-            quat r{1, 0, 0, 0};
-            for (const Transform* x = &t; x && x != &body->transform(); x = x->parent()) {
-                p = x->localPosition() + x->localRotation() * (x->localScale() * p);
-                r = x->localRotation() * r;
+            if (rec.relTo != &body->transform()) {
+                vec3 p{0};
+                quat r{1, 0, 0, 0};
+                for (const Transform* x = &t; x && x != &body->transform(); x = x->parent()) {
+                    p = x->localPosition() + x->localRotation() * (x->localScale() * p);
+                    r = x->localRotation() * r;
+                }
+                rec.relPos = p * body->transform().lossyScale();
+                rec.relRot = r;
+                rec.relTo = &body->transform();
             }
-            d.relPos = p * body->transform().lossyScale();
-            d.relRot = r;
+            d.relPos = rec.relPos;
+            d.relRot = rec.relRot;
         }
     }
     return d;

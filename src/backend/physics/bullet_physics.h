@@ -59,6 +59,12 @@ struct ColliderRec {
     const Transform* scaleOf = nullptr;
     uint32_t scaleChanges = 0;
     bool moved = false;  ///< the change count moved at the last description
+    /// Its place on its body as last worked out, and the body's transform it was worked out for: kept
+    /// while the change count stands still, since the walk up to the body reads only transforms that
+    /// the count covers.
+    const Transform* relTo = nullptr;
+    vec3 relPos{0};
+    quat relRot{1, 0, 0, 0};
     /// Which kind of collider it is (a collider never changes kind): found at its first description.
     enum Class { Unknown, Wheel, Character, Box, Sphere, Capsule, Mesh, Other } cls = Unknown;
 };

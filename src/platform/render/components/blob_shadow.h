@@ -15,6 +15,7 @@ public:
     MeshPtr DrawnMesh() const override;
     std::vector<MaterialPtr> DrawnMaterials() const override;
     mat4 DrawMatrix() const override;
+    bool DrawsAtTransform() const override { return false; }
     Color Tint() const override { return {1, 1, 1, strength}; }
     static void Describe(Type<BlobShadow>& type);
 };

@@ -58,7 +58,20 @@ Bounds Renderer::bounds() const { return BoundsOf(DrawnMesh().get()); }
 
 Bounds Renderer::BoundsOf(const Mesh* drawn) const {
     if (!drawn) return {transform().position(), vec3(0)};
-    return drawn->bounds().Transformed(DrawMatrix());
+    if (!DrawsAtTransform()) return drawn->bounds().Transformed(DrawMatrix());
+    // Most renderers keep still from frame to frame: their box is made again only when the transform
+    // (or one above it) or the mesh's box changed. Mesh ids are never reused, so a new mesh is seen.
+    const Transform& t = transform();
+    const Bounds& local = drawn->bounds();
+    if (worldBoundsMesh_ == drawn->id() && worldBoundsChanges_ == t.changeCount() &&
+        worldBoundsOf_.center == local.center && worldBoundsOf_.extents == local.extents)
+        return worldBounds_;
+    const mat4& m = t.localToWorld();
+    worldBounds_ = local.Transformed(m);
+    worldBoundsOf_ = local;
+    worldBoundsMesh_ = drawn->id();
+    worldBoundsChanges_ = t.changeCount();
+    return worldBounds_;
 }
 
 void Renderer::OnEnable() { RenderSystem::Get().Add(this); }

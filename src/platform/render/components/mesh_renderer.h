@@ -55,6 +55,9 @@ public:
     bool isVisible() const { return visible_; }
     /// Matrix of the mesh into the world.
     virtual mat4 DrawMatrix() const;
+    /// Whether DrawMatrix is the transform's own matrix, so that the world box can be kept while the
+    /// transform and the mesh's box stay as they were.
+    virtual bool DrawsAtTransform() const { return true; }
     virtual Color Tint() const { return Color::White(); }
 
     static void Describe(Type<Renderer>& type);
@@ -66,6 +69,12 @@ private:
     void SetVisible(bool visible);
     bool visible_ = false;
     bool ownMaterial_ = false;
+    // The last world box, and what it was made from: the mesh (by id), its box in its own space and
+    // the transform's change count read right after its matrix.
+    mutable Bounds worldBounds_;
+    mutable Bounds worldBoundsOf_;
+    mutable uint64_t worldBoundsMesh_ = 0;
+    mutable uint32_t worldBoundsChanges_ = 0;
 };
 
 /// Puts every renderer under `root` (inactive ones too) into one new batch.
