@@ -15,7 +15,7 @@
 
 namespace ct {
 
-int Garage::CurrentIndex() const { return IndexOfKey(Main::Sington().GetUserData()->nowcar); }
+std::string Garage::CurrentKey() const { return Main::Sington().GetUserData()->nowcar; }
 
 void Garage::MakeCurrent(int i) {
     if (ValidIndex(i)) Main::Sington().GetUserData()->nowcar = cars[i]->Key();
