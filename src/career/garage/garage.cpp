@@ -132,6 +132,7 @@ void ItemBuyButton::SetUnLock() {
     if (Image* p = paintColor.get()) {
         p->color = data->paintcolor;
         if (type == 0) {
+            // The icon keeps the size of the template's cell: the pictures are drawn larger than it.
             p->sprite = Sprites::LoadResource("Icon/" + std::string(data->icon));
             p->color = Color::White();
         }
