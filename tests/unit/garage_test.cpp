@@ -98,6 +98,10 @@ TEST_F(GarageFixture, ASavedItemThatNoLongerExistsFallsBackToTheFirst) {
     EXPECT_EQ(Open<Garage>().nowCar, 0);
     EXPECT_EQ(Open<CharacterGarage>().nowCar, 0);
     EXPECT_EQ(Open<Arsenal>().nowCar, 0);
+    // The first items become the player's, so that a level gives him those and not the lost ones.
+    EXPECT_EQ(std::string(user->nowcar), "UserCar1");
+    EXPECT_EQ(user->nowChar->Key(), "man1");
+    EXPECT_EQ(user->nowGun->Key(), "gun1");
     user->nowcar = "UserCar3";
     EXPECT_EQ(Open<Garage>().nowCar, 2);
 }

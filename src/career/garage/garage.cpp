@@ -15,7 +15,7 @@
 
 namespace ct {
 
-int Garage::CurrentIndex() const { return IndexOfKey(Main::Sington().GetUserData()->nowcar); }
+std::string Garage::CurrentKey() const { return Main::Sington().GetUserData()->nowcar; }
 
 void Garage::MakeCurrent(int i) {
     if (ValidIndex(i)) Main::Sington().GetUserData()->nowcar = cars[i]->Key();
@@ -132,6 +132,7 @@ void ItemBuyButton::SetUnLock() {
     if (Image* p = paintColor.get()) {
         p->color = data->paintcolor;
         if (type == 0) {
+            // The icon keeps the size of the template's cell: the pictures are drawn larger than it.
             p->sprite = Sprites::LoadResource("Icon/" + std::string(data->icon));
             p->color = Color::White();
         }

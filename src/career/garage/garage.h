@@ -30,7 +30,7 @@ public:
 
 private:
     std::string ShowPath(int i) const override { return "ShowCar/" + std::string(cars[i]->toshow); }
-    int CurrentIndex() const override;
+    std::string CurrentKey() const override;
     void MakeCurrent(int i) override;
     std::string BuyQuestion() const override { return "Do you wanna buy this vehical?"; }
     std::string ProductId(int i) const override {

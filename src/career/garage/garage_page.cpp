@@ -31,6 +31,8 @@ void GaragePage::OnStart() {
         carShows.push_back(show ? Ref<GameObject>(*show) : Ref<GameObject>());
     }
     nowCar = CurrentIndex();
+    // A saved item that has left the data file: the first one stands in for it, in the levels too.
+    if (ValidIndex(nowCar) && KeyOf(nowCar) != CurrentKey() && IsUnlocked(nowCar)) MakeCurrent(nowCar);
     FreashPage();
     built_ = true;
     gameObject().SetActive(false);

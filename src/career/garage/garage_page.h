@@ -75,6 +75,9 @@ protected:
     virtual int Price(int i) const = 0;
     virtual void LoadRecords() = 0;
     virtual std::string ShowPath(int i) const = 0;
+    /// The key of the player's current item, as saved.
+    virtual std::string CurrentKey() const = 0;
+    virtual std::string KeyOf(int i) const = 0;
     /// The player's current item; 0 when it no longer exists.
     virtual int CurrentIndex() const = 0;
     virtual void MakeCurrent(int i) = 0;
@@ -132,6 +135,8 @@ protected:
             cars.push_back(record ? record : std::make_shared<R>());
         }
     }
+    std::string KeyOf(int i) const override { return ValidIndex(i) ? cars[i]->Key() : std::string(); }
+    int CurrentIndex() const override { return IndexOfKey(CurrentKey()); }
     /// The index of the last record whose key is `key`; 0 when none is.
     int IndexOfKey(const std::string& key) const {
         int found = 0;

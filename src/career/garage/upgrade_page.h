@@ -80,9 +80,9 @@ protected:
                     if (auto* page = self.get()) page->GrantRow(row);
                 });
     }
-    int CurrentIndex() const override {
+    std::string CurrentKey() const override {
         const auto& current = (Main::Sington().GetUserData().get()->*Page::kCurrent).get();
-        return current ? this->IndexOfKey(current->Key()) : 0;
+        return current ? current->Key() : std::string();
     }
     void MakeCurrent(int i) override {
         if (this->ValidIndex(i)) Main::Sington().GetUserData().get()->*Page::kCurrent = this->cars[i];
