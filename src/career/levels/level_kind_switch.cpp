@@ -21,7 +21,13 @@ bool LevelKindSwitch::IsBusLevel(int level) const {
 }
 
 void LevelKindSwitch::OnCreate() {
-    const int level = Main::Sington().GetUserData()->nowlevel;
+    auto user = Main::Sington().GetUserData();
+    // A saved level that the data no longer has (a save from another build) starts the first one.
+    if (Main::Sington().GetNowLevelData(user->nowlevel)->Key().empty()) {
+        Log::Warning("Level {} is not in this game: level 1 instead", user->nowlevel.get());
+        user->nowlevel = 1;
+    }
+    const int level = user->nowlevel;
     const bool bus = IsBusLevel(level);
     GameObject* off = bus ? openWorld.get() : parking.get();
     GameObject* on = bus ? parking.get() : openWorld.get();
