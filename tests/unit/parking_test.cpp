@@ -113,13 +113,13 @@ TEST(CarParkGameRule, AWinIsFinalAndAScrapeAfterItDoesNotTimeOut) {
 }
 
 TEST(CarParkGameRule, GradesStarsStrictlyAndPaysOnlyNewStars) {
-    RuleFixture f;  // level 5: thresholds 8, 24, 40 s; 180 coins per star
+    RuleFixture f;  // level 5: thresholds 8, 24, 38 s; 180 coins per star
     struct Case {
         float left;
         int stars, starBonus, timeBonus;
         const char *starLine, *timeLine;
     } cases[] = {
-        {40, 2, 360, 4, "x2    x180", "x40s    x0.1"},
+        {38, 2, 360, 3, "x2    x180", "x38s    x0.1"},
         {40.5f, 3, 540, 4, "x3    x180", "x40s    x0.1"},
         {37.9f, 2, 360, 3, "x2    x180", "x37s    x0.1"},
         {8, 0, 0, 0, "x0    x180", "x8s    x0.1"},
