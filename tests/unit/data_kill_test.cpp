@@ -1,9 +1,6 @@
 // The game is killed while it changes records every frame, and while the player buys and wins
 // through the game's own screens; the save then holds whole frames, and its coins match what it holds.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <random>
 
@@ -20,6 +17,7 @@
 #include "openworld/level/qerv_game_rule.h"
 #include "platform/ads/ad_network.h"
 #include "platform/store/store.h"
+#include "tests/unit/child_game.h"
 #include "tests/unit/faulty_disk.h"
 #include "tests/unit/test_app.h"
 
@@ -38,34 +36,23 @@ void Purchase(int frame) {
 }
 
 TEST(DataSave, RecordsChangedEveryFrameSurviveTheGameBeingKilled) {
-    std::string pattern = (fs::path(testing::TempDir()) / "records-XXXXXX").string();
-    const fs::path dataDir = mkdtemp(pattern.data());
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
+    const test::DataFolder data("records");
+    const fs::path& dataDir = data.path;
+    test::ChildGame child([&](test::ChildGame& self) {
         std::string error;
         auto backend = SqlitePrefsBackend::Open(dataDir, error);
-        if (!backend) _exit(2);
+        if (!backend) return;
         TestApp game(CROSSTOWN_ASSETS_DIR, std::move(backend));
         for (int frame = 1;; ++frame) {
             Purchase(frame);
             game.Frame();  // commits the frame's changes as one transaction
-            if (write(fds[1], &frame, sizeof frame) != sizeof frame) break;
+            if (!self.Tell(frame)) break;
         }
-        _exit(1);
-    }
-    close(fds[1]);
-    int committed = 0;
-    while (committed < 30 && read(fds[0], &committed, sizeof committed) == sizeof committed) {
-    }
+    });
+    ASSERT_TRUE(child.ok());
+    const int committed = child.ReadUntil(30);
     ASSERT_EQ(committed, 30) << "the game stopped early";
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    close(fds[0]);
+    ASSERT_TRUE(test::ChildGame::WasKilled(child.Kill()));
 
     std::string error;
     auto backend = SqlitePrefsBackend::Open(dataDir, error);
@@ -76,7 +63,6 @@ TEST(DataSave, RecordsChangedEveryFrameSurviveTheGameBeingKilled) {
     EXPECT_GE(frame, committed);
     EXPECT_EQ(user->nowGun->Key(), "gun" + std::to_string(frame % 10 + 1)) << "the gun of the same frame";
     EXPECT_EQ(user->nowGun->bullet.get(), frame) << "with that frame's bullets";
-    fs::remove_all(dataDir);
 }
 
 // Killed while buying and winning --------------------------------------------------------------------
@@ -295,8 +281,8 @@ struct Books {
 };
 
 TEST(DataSave, KilledAtRandomMomentsOfPurchasesAndWinsTheSaveOpensWithItsBooksBalanced) {
-    std::string pattern = (fs::path(testing::TempDir()) / "economy-XXXXXX").string();
-    const fs::path dataDir = mkdtemp(pattern.data());
+    const test::DataFolder data("economy");
+    const fs::path& dataDir = data.path;
     const auto file = Books::FileValues();
     FaultyDisk::Install();
     auto startAfresh = [&] {
@@ -319,15 +305,10 @@ TEST(DataSave, KilledAtRandomMomentsOfPurchasesAndWinsTheSaveOpensWithItsBooksBa
         }
         const uint32_t seed = seeds();
         SCOPED_TRACE("kill " + std::to_string(kill) + ", seed " + std::to_string(seed));
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
+        test::ChildGame child([&](test::ChildGame& self) {
             std::string error;
             auto backend = SqlitePrefsBackend::Open(dataDir, error);
-            if (!backend) _exit(2);
+            if (!backend) return;
             Economy game(std::move(backend));
             std::mt19937 g(seed);
             // The moment: a few actions in, either inside the game's code before its frame ends, or
@@ -344,17 +325,13 @@ TEST(DataSave, KilledAtRandomMomentsOfPurchasesAndWinsTheSaveOpensWithItsBooksBa
                 if (action == killAction && inGameCode) ::kill(::getpid(), SIGKILL);
                 game.t.Frame();
                 if (acted) ++done;
-                if (write(fds[1], &done, sizeof done) != sizeof done) break;
+                if (!self.Tell(done)) break;
             }
-            _exit(3);  // never killed
-        }
-        close(fds[1]);
-        int committed = 0;
-        for (int n; read(fds[0], &n, sizeof n) == sizeof n;) committed = n;
-        close(fds[0]);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        });
+        ASSERT_TRUE(child.ok());
+        const int committed = child.ReadAll();
+        const int status = child.Wait();
+        ASSERT_TRUE(test::ChildGame::WasKilled(status))
             << "the game was not killed: " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 
         std::string error;
@@ -374,7 +351,6 @@ TEST(DataSave, KilledAtRandomMomentsOfPurchasesAndWinsTheSaveOpensWithItsBooksBa
     EXPECT_GT(total, kKills) << "the kills fell among real purchases and wins";
     for (auto& entry : fs::directory_iterator(dataDir / "save"))
         EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
-    fs::remove_all(dataDir);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "backend/storage/sqlite_prefs.h"
 #include "foundation/data/data_hub.h"
 #include "platform/scene/world.h"
+#include "tests/unit/child_game.h"
 #include "tests/unit/faulty_disk.h"
 #include "tests/unit/test_app.h"
 #include "ui/save_notice.h"
@@ -16,15 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A data folder of its own, removed afterwards.
-struct DataFolder {
-    DataFolder() {
-        std::string pattern = (fs::path(testing::TempDir()) / "trouble-XXXXXX").string();
-        path = mkdtemp(pattern.data());
-    }
-    ~DataFolder() { fs::remove_all(path); }
-    fs::path path;
-};
+using test::DataFolder;
 
 /// The game on a save in `dir`, with the notice up after its first frame.
 struct GameOnSave {

@@ -1,15 +1,13 @@
 #include "backend/storage/sqlite_prefs.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <climits>
 #include <fstream>
 
+#include "tests/unit/child_game.h"
 #include "tests/unit/source_files.h"
 #include "tests/unit/test_app.h"
 
@@ -41,11 +39,6 @@ void Tamper(const fs::path& file, const char* sql) {
 /// A data folder of its own, and a running game for the log.
 class SqlitePrefsTest : public testing::Test {
 protected:
-    SqlitePrefsTest() {
-        std::string pattern = (fs::path(testing::TempDir()) / "prefs-XXXXXX").string();
-        dataDir = mkdtemp(pattern.data());
-    }
-    ~SqlitePrefsTest() override { fs::remove_all(dataDir); }
     fs::path saveFile() const { return dataDir / "save" / "prefs.sqlite"; }
 
     std::unique_ptr<SqlitePrefsBackend> OpenOrFail() {
@@ -78,7 +71,8 @@ protected:
         return found;
     }
 
-    fs::path dataDir;
+    test::DataFolder folder{"prefs"};
+    const fs::path& dataDir = folder.path;
     TestApp game;
 };
 
@@ -242,28 +236,19 @@ TEST_F(SqlitePrefsTest, FailedWriteKeepsTheLastCommitWholeAndCanBeRetried) {
 }
 
 TEST_F(SqlitePrefsTest, KilledRightAfterCommitsTheSaveHoldsTheLastWholeFrame) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    test::ChildGame child([&](test::ChildGame& self) {
         // The game: every frame pays for an item and unlocks it, and says which frame it committed.
-        close(pipeFds[0]);
         std::string error;
         auto backend = SqlitePrefsBackend::Open(dataDir, error);
         for (int frame = 1; backend; ++frame) {
             const std::vector<PrefChange> changes = {{"paid", frame},
                                                      {"unlocked", "item-" + std::to_string(frame)},
                                                      {"frame-" + std::to_string(frame), frame}};
-            if (!backend->Commit(changes, error)) break;
-            if (write(pipeFds[1], &frame, sizeof frame) != sizeof frame) break;
+            if (!backend->Commit(changes, error) || !self.Tell(frame)) break;
         }
-        _exit(1);
-    }
-    close(pipeFds[1]);
-    int committed = 0;
-    while (committed < 25 && read(pipeFds[0], &committed, sizeof committed) == sizeof committed) {
-    }
+    });
+    ASSERT_TRUE(child.ok());
+    const int committed = child.ReadUntil(25);
     ASSERT_EQ(committed, 25) << "the child stopped early";
 
     // The running copy holds the save.
@@ -271,11 +256,7 @@ TEST_F(SqlitePrefsTest, KilledRightAfterCommitsTheSaveHoldsTheLastWholeFrame) {
     EXPECT_FALSE(SqlitePrefsBackend::Open(dataDir, error));
     EXPECT_NE(error.find("already running"), std::string::npos) << error;
 
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    close(pipeFds[0]);
+    ASSERT_TRUE(test::ChildGame::WasKilled(child.Kill()));
 
     std::string message = "unset";
     const auto values = Reopen(&message);
