@@ -104,6 +104,35 @@ TEST(MissionSteps, AFirstStepSleepsTheOthersAndTalksUntilTheLastTap) {
     EXPECT_EQ(level.transform().Find("Step1"), nullptr) << "a step with a dialogue is removed";
 }
 
+TEST(MissionSteps, AtAKeyboardSpaceGoesOnAndTheLastPressIsNoJump) {
+    MissionFixture f;
+    auto& step = GameObject::Create("Step1").AddComponent<StartActive>();
+    step.talk = true;
+    step.level = 1;
+    step.trigger = 1;
+    step.talkTimes = 1;
+    f.t.Run(0.6);
+    ASSERT_TRUE(f.Dialogue());
+    auto& keys = Application::Current().Get<InputEvents>().keys;
+    // Down on one frame, up on the next; whether that frame's readers saw a jump.
+    auto press = [&] {
+        keys.push_back({"Space", true});
+        f.t.Frame();
+        const bool jump = Input::GetButtonDown("Jump");
+        keys.push_back({"Space", false});
+        f.t.Frame();
+        return jump;
+    };
+    press();  // the whole line at once
+    ASSERT_EQ(TimeManager::scale(), 0);
+    EXPECT_FALSE(press()) << "the press that ends the dialogue is not the hero's";
+    EXPECT_EQ(TimeManager::scale(), 1) << "the game runs again";
+    EXPECT_EQ(f.heard.completed, 0);
+    keys.push_back({"Space", true});
+    f.t.Frame();
+    EXPECT_TRUE(Input::GetButtonDown("Jump")) << "with no dialogue, Space jumps";
+}
+
 TEST(MissionSteps, StepsWithoutADialogueFinishOrHandOnAndThePhoneWaits) {
     MissionFixture f;
     auto& next = GameObject::Create("Next");

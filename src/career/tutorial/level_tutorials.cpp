@@ -5,6 +5,7 @@
 #include "openworld/level/qerv_game_rule.h"
 #include "platform/canvas/widgets/selectable.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/input/touch_controls.h"
 #include "platform/storage/prefs.h"
 #include "platform/tween/tweens.h"
@@ -90,6 +91,15 @@ void MoveTest::OnFrame() {
     if (TouchPad* pad = pad_.get()) {
         const vec2 v = pad->motion();
         if (v != vec2(0)) OnMove(v);
+    }
+    // At a keyboard and mouse the player moves by the keys and looks by the mouse: that ends the hint
+    // as the stick or the pad would (the mouse's axes count about a tenth of its pixels).
+    if (joystick_) {
+        const vec2 keys(Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical"));
+        if (keys != vec2(0)) OnMove(keys);
+    } else if (pad_) {
+        const vec2 mouse = vec2(Input::GetAxisRaw("Mouse X"), Input::GetAxisRaw("Mouse Y")) * 10.f;
+        if (mouse != vec2(0)) OnMove(mouse);
     }
 }
 

@@ -111,6 +111,8 @@ void TalkCtrl::OnFrame() {
     const bool next =
         Input::GetMouseButtonDown(0) || Input::GetButtonDown("Jump") || Input::GetButtonDown("Submit");
     if (ended_ || !next) return;
+    // The key that goes on is the dialogue's: the hero it hands back to does not jump with it.
+    for (const char* button : {"Jump", "Submit"}) Input::UseButtonDown(button);
     if (nowTalk && !nowTalk->talkOver) {
         nowTalk->SkipTalk();
         return;

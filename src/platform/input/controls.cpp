@@ -244,6 +244,10 @@ bool Controls::GetButtonUp(std::string_view name) const {
     return d && (!b || b->matchWithInputManager) && d->up;
 }
 
+void Controls::UseButtonDown(std::string_view name) {
+    if (auto it = device_.find(name); it != device_.end()) it->second.down = false;
+}
+
 // ---- Facades --------------------------------------------------------------------------------------
 
 namespace {

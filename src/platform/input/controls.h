@@ -105,6 +105,8 @@ public:
     bool GetButton(std::string_view name) const;
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
+    /// The device binding's press of this frame reads as none from now until the next frame.
+    void UseButtonDown(std::string_view name);
 
     /// The device bindings; the defaults give Horizontal, Vertical, Jump, the helicopter sticks
     /// (VerticalJoystick, HorizontalJoystick, VerticalJoystick2, HorizontalJoystick2), Fire1…3, Submit,

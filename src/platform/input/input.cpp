@@ -174,5 +174,6 @@ float Input::GetAxisRaw(std::string_view name) { return C().GetAxisRaw(name); }
 bool Input::GetButton(std::string_view name) { return C().GetButton(name); }
 bool Input::GetButtonDown(std::string_view name) { return C().GetButtonDown(name); }
 bool Input::GetButtonUp(std::string_view name) { return C().GetButtonUp(name); }
+void Input::UseButtonDown(std::string_view name) { C().UseButtonDown(name); }
 
 }  // namespace ct

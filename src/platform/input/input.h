@@ -98,6 +98,9 @@ struct Input {
     static bool GetButton(std::string_view name);
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
+    /// Takes this frame's press of a keyboard or mouse button from every later reader: the key that
+    /// closed a panel does not also act in the game it gives back.
+    static void UseButtonDown(std::string_view name);
 
     static InputState& State();
 };
