@@ -276,6 +276,52 @@ TEST(Physics, DynamicBodyMovedByPositionStillMeetsWalls) {
     EXPECT_NEAR(hero.transform().position().y, 1, 0.1f);
 }
 
+TEST(Physics, ABodyMovedOncePerFrameGoesNoFartherAtALowFrameRate) {
+    // As the hero walks and jumps: once a frame, the frame's share of a walking speed and of his own
+    // fall (his body has no gravity of its own). A slow frame has several physics steps; the move is
+    // made once over them, not once in each.
+    float reference = 0;
+    for (const float frame : {1.f / 60, 0.05f, 0.1f, 1.f / 3}) {
+        SCOPED_TRACE("frames of " + std::to_string(frame) + " s");
+        TestApp t;
+        Box("Ground", {0, -0.5f, 0}, {200, 1, 200});
+        GameObject& hero = GameObject::Create("Hero");
+        hero.transform().SetPosition({0, 1, 0});
+        hero.AddComponent<CapsuleCollider>().radius = 0.4f;
+        auto& body = hero.AddComponent<Rigidbody>();
+        body.constraints = kFreezeRotation;
+        body.mass = 70;
+        body.useGravity = false;
+        float highest = 1;
+        bool jumped = false;
+        for (double time = 0; time < 3 - 1e-6; time += frame) {
+            vec3 speed(0, body.velocity().y - 20 * frame, 4);
+            if (time >= 1 && !jumped) {  // a jump of 6 m/s: 0.9 m up
+                speed.y = 6;
+                jumped = true;
+            }
+            body.MovePosition(body.position() + speed * frame);
+            t.virtualTime += frame;
+            t.app.Frame(frame);
+            highest = std::max(highest, hero.transform().position().y);
+        }
+        const float walked = hero.transform().position().z;
+        if (reference == 0) reference = walked;
+        EXPECT_GT(reference, 10) << "about 4 m/s for 3 s";
+        EXPECT_LE(walked, reference * 1.05f) << "no farther than at 60 frames a second";
+        // The ground holds him back harder at a low frame rate, as each frame's fall presses him into
+        // it; a tenth of a second a frame still walks most of the way.
+        if (frame <= 0.1f) {
+            EXPECT_GT(walked, reference * 0.7f);
+        }
+        EXPECT_NEAR(hero.transform().position().y, 1, 0.1f) << "on the ground";
+        // Long frames jump higher (the speed is summed over fewer, longer pieces), but not far off:
+        // before the move was spread over its frame, it was a million metres at 20 frames a second.
+        EXPECT_LT(highest, frame <= 0.1f ? 2.5f : 3.5f) << "a jump of a metre or so";
+        EXPECT_GT(highest, 1.3f) << "and a jump";
+    }
+}
+
 TEST(Physics, LayerMatrixDecidesWhetherTheyCollide) {
     for (bool ignore : {false, true}) {
         TestApp t;

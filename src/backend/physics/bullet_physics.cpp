@@ -8,6 +8,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -709,18 +710,22 @@ void BulletPhysics::PushIn(float dt) {
             if (body.isKinematic) {
                 rb.setWorldTransform(B(tp + tq * rec.com, tq));
             } else {
-                // A dynamic body travels there within the step, so that what is in the way stops it;
-                // it keeps the speed of the move. Gravity's share of the step is allowed for.
+                // A dynamic body travels there at a speed, so that what is in the way stops it; it
+                // keeps the speed of the move. A frame's move is spread over that frame's steps: at a
+                // low frame rate there are several, and a move made in one would be made in each.
+                // Gravity's share of those steps is allowed for.
+                const int steps = s.moveOverFrame ? std::max(1, Time::StepsLeft()) : 1;
+                const float span = dt * static_cast<float>(steps);
                 const vec3 from = G(rb.getCenterOfMassPosition());
-                vec3 v = (tp + tq * rec.com - from) / dt;
-                if (body.useGravity) v -= settings_.gravity * dt;
+                vec3 v = (tp + tq * rec.com - from) / span;
+                if (body.useGravity) v -= settings_.gravity * dt * (0.5f * static_cast<float>(steps + 1));
                 rb.setLinearVelocity(B(v) * rb.getLinearFactor());
                 if (s.hasRotate) {
                     const quat turn = glm::normalize(tq * glm::inverse(rec.obj.lastRot));
                     const float angle = glm::angle(turn);
                     const vec3 axis = angle > 1e-6f ? glm::axis(turn) : vec3(0, 1, 0);
                     const float wrapped = angle > 3.14159265f ? angle - 2 * 3.14159265f : angle;
-                    rb.setAngularVelocity(B(axis * (wrapped / dt)) * rb.getAngularFactor());
+                    rb.setAngularVelocity(B(axis * (wrapped / span)) * rb.getAngularFactor());
                 }
                 moving = true;
             }

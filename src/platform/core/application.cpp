@@ -104,7 +104,9 @@ void Application::Frame(float unscaledDelta) {
 
     // Physics steps catch game time up, 0.02 s each; inside one, the frame time is the step's.
     t.delta = t.fixedDelta;
-    while (t.fixedTime + t.fixedDelta <= t.time + 1e-9) {
+    t.stepsLeft = 0;
+    for (double at = t.fixedTime + t.fixedDelta; at <= t.time + 1e-9; at += t.fixedDelta) ++t.stepsLeft;
+    for (; t.stepsLeft > 0; --t.stepsLeft) {
         t.fixedTime += t.fixedDelta;
         t.inStep = true;
         world_->RunList(kListStep);

@@ -47,6 +47,7 @@ float Time::Scale() { return T().scale; }
 void Time::SetScale(float scale) { T().scale = scale < 0 ? 0 : scale; }
 int64_t Time::FrameCount() { return T().frameCount; }
 bool Time::InStep() { return T().inStep; }
+int Time::StepsLeft() { return T().stepsLeft; }
 
 int64_t DateTime::ToSeconds() const {
     return DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;

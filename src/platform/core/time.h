@@ -19,6 +19,7 @@ struct TimeState {
     float maximumDelta = 1.f / 3;
     double fixedTime = 0;
     bool inStep = false;
+    int stepsLeft = 0;  ///< physics steps of this frame still to run, the running one among them
     int64_t frameCount = 0;
 };
 
@@ -36,6 +37,8 @@ struct Time {
     static void SetScale(float scale);
     static int64_t FrameCount();
     static bool InStep();
+    /// The physics steps of this frame still to run, the running one among them (0 between steps).
+    static int StepsLeft();
 };
 
 /// A local date and time, to the second.

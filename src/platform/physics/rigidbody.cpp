@@ -4,6 +4,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
+#include "platform/core/time.h"
 #include "platform/physics/physics.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/world.h"
@@ -122,6 +123,7 @@ void Rigidbody::MovePosition(vec3 worldPosition) {
     if (Refuse(worldPosition, "position")) return;
     state.movePosition = worldPosition;
     state.hasMove = true;
+    state.moveOverFrame = !Time::InStep();
 }
 
 void Rigidbody::MoveRotation(quat worldRotation) {
@@ -131,6 +133,7 @@ void Rigidbody::MoveRotation(quat worldRotation) {
     }
     state.moveRotation = glm::normalize(worldRotation);
     state.hasRotate = true;
+    state.moveOverFrame = !Time::InStep();
 }
 
 void Rigidbody::Sleep() {

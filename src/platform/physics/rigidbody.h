@@ -71,6 +71,9 @@ public:
         };
         std::vector<PointForce> pointForces;
         bool hasMove = false, hasRotate = false;
+        /// The move was asked for between steps, as a frame's share of a motion: the simulation
+        /// spreads it over the next frame's steps. One asked for inside a step takes that step.
+        bool moveOverFrame = false;
         vec3 movePosition{0};
         quat moveRotation{1, 0, 0, 0};
         bool sleeping = false;
