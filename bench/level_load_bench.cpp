@@ -1,8 +1,10 @@
 // Loading a level, as the level selection asks for it: the scene "Game" with the chosen level's course
 // in the city, up to its first frame drawn at 1280×720 (the fixed fades of the loading screen aside).
 // LevelLoad measures one load; LevelReloads loads the levels over and over and reports how much the
-// process grew between the tenth and the last load.
+// process and its live heap grew between the tenth and the last load, and prints both after every
+// load on standard error, so that a slow growth shows as a curve.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -27,6 +29,12 @@ double ResidentMegabytes() {
     const int read = std::fscanf(f, "%ld %ld", &pages, &resident);
     std::fclose(f);
     return read == 2 ? static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0) : 0;
+}
+
+/// The heap's bytes in use now (the allocator's own count), in megabytes.
+double LiveHeapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 double PeakMegabytes() {
@@ -85,16 +93,22 @@ void LevelReloads(benchmark::State& state) {
     Screen::SetSize(1280, 720);
     const int loads = static_cast<int>(state.range(0));
     const int levels[] = {1, 2, 3, 4, 5, 10};
-    double afterTen = 0;
+    double afterTen = 0, heapAfterTen = 0;
     for (auto _ : state) {
         for (int i = 0; i < loads; ++i) {
             if (!LoadLevel(state, app, levels[i % 6])) return;
             for (int f = 0; f < 30; ++f) app.Frame(1.f / 60);
             if (!Leave(state, app)) return;
-            if (i == 9) afterTen = ResidentMegabytes();
+            std::fprintf(stderr, "load %d level %d: resident %.1f MB, live heap %.1f MB\n", i + 1,
+                         levels[i % 6], ResidentMegabytes(), LiveHeapMegabytes());
+            if (i == 9) {
+                afterTen = ResidentMegabytes();
+                heapAfterTen = LiveHeapMegabytes();
+            }
         }
     }
     state.counters["growthMB"] = ResidentMegabytes() - afterTen;
+    state.counters["heapGrowthMB"] = LiveHeapMegabytes() - heapAfterTen;
     state.counters["peakMB"] = PeakMegabytes();
 }
 BENCHMARK(LevelReloads)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/asset_check.h"
+#include "platform/assets/assets.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 #include "platform/core/text.h"
@@ -190,6 +191,33 @@ TEST_F(Core, TemplatesWithOverridesAndErrorsThatNameFileAndPlace) {
     EXPECT_EQ(t.LogCount("resources/Bad.json: components[1]: unknown component type \"Nope\""), 2);
     EXPECT_EQ(Instantiate("Missing"), nullptr);
     EXPECT_EQ(t.LogCount("no resource \"Missing\""), 1);
+}
+
+TEST_F(Core, ResolvedTemplatePathsAreDroppedWithTheCache) {
+    // Instantiating resolves a template's file once per path; clearing the cache (as a reload of
+    // the assets does) must make a renamed, added or removed file seen.
+    TempAssets assets(
+        std::map<std::string, std::string>{{"resources/Sign.json", R"({ "name": "Json sign" })"}});
+    TestApp t(assets.root);
+    ASSERT_NE(Instantiate("Sign"), nullptr);
+    EXPECT_EQ(Instantiate("Sign")->name(), "Json sign");
+    EXPECT_EQ(Instantiate("Later"), nullptr);
+    EXPECT_EQ(t.app.assets().ResourceFileName("Sign"), "resources/Sign.json");
+
+    std::filesystem::rename(assets.root / "resources/Sign.json", assets.root / "resources/Sign.txt");
+    std::ofstream(assets.root / "resources/Sign.txt") << R"({ "name": "Text sign" })";
+    std::ofstream(assets.root / "resources/Later.json") << R"({ "name": "Later" })";
+    t.app.assets().ClearCache();
+    GameObject* sign = Instantiate("Sign");
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->name(), "Text sign");
+    EXPECT_EQ(t.app.assets().ResourceFileName("Sign"), "resources/Sign.txt");
+    EXPECT_NE(Instantiate("Later"), nullptr) << "a template added since is found";
+
+    std::filesystem::remove(assets.root / "resources/Later.json");
+    t.app.assets().ClearCache();
+    EXPECT_FALSE(TemplateExists("Later"));
+    EXPECT_EQ(Instantiate("Later"), nullptr);
 }
 
 TEST_F(Core, CopiesRemapReferencesInsideTheTree) {

@@ -129,6 +129,33 @@ TEST_F(RenderTest, CullingByFrustumLayerAndDistanceDrivesVisibilityHooks) {
     EXPECT_FALSE(ahead.isVisible());
 }
 
+TEST_F(RenderTest, RenderersStayInTheOrderTheyWereEnabledThroughManyRemovals) {
+    // Enough to close the gaps more than once, disabled and destroyed out of order, some back again.
+    std::vector<MeshRenderer*> all;
+    for (int i = 0; i < 300; ++i) all.push_back(&MakeCube({0, 0, 0}, nullptr, "Cube " + std::to_string(i)));
+    std::vector<Renderer*> expected;
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 == 0) {
+            all[i]->SetEnabled(false);
+        } else if (i % 3 == 1) {
+            Object::DestroyImmediate(&all[i]->gameObject());
+        } else {
+            expected.push_back(all[i]);
+        }
+    }
+    for (int i = 297; i >= 0; i -= 6) {
+        all[i]->SetEnabled(true);
+        expected.push_back(all[i]);
+    }
+    all[2]->SetEnabled(false);
+    all[2]->SetEnabled(true);
+    std::erase(expected, all[2]);
+    expected.push_back(all[2]);
+    EXPECT_EQ(RenderSystem::Get().renderers(), expected);
+    Camera& cam = MakeCamera();
+    EXPECT_EQ(Drawn(cam), expected.size()) << "each enabled renderer is drawn once";
+}
+
 TEST_F(RenderTest, AStillRenderersBoxFollowsEveryLaterChange) {
     // The world box is kept between frames; each kind of change must still reach it and the culling.
     MakeCamera();

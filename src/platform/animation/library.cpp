@@ -11,12 +11,7 @@
 namespace ct {
 
 namespace {
-std::string FileOf(Assets& assets, std::string_view path) {
-    auto file = assets.FindResource(path);
-    if (!file) return std::string(path);
-    std::error_code ec;
-    return std::filesystem::relative(*file, assets.root(), ec).generic_string();
-}
+std::string FileOf(Assets& assets, std::string_view path) { return assets.ResourceFileName(path); }
 
 std::string RigOf(const Json& j) {
     if (j.is_object() && j.contains("rig") && j["rig"].is_string()) return j["rig"].get<std::string>();

@@ -24,13 +24,9 @@ bool SafeRelative(std::string_view path) {
         if (part == "..") return false;
     return true;
 }
-}  // namespace
-
-Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
-
-std::optional<std::filesystem::path> Assets::FindResource(std::string_view path) const {
-    if (!SafeRelative(path)) return std::nullopt;
-    std::filesystem::path base = root_ / "resources" / std::filesystem::path(path);
+/// The first file of the known extensions for a resource path that is safe to look up.
+std::optional<std::filesystem::path> FindOnDisk(const std::filesystem::path& root, std::string_view path) {
+    std::filesystem::path base = root / "resources" / std::filesystem::path(path);
     std::error_code ec;
     if (base.has_extension() && std::filesystem::is_regular_file(base, ec)) return base;
     for (const char* ext : kResourceExtensions) {
@@ -40,6 +36,27 @@ std::optional<std::filesystem::path> Assets::FindResource(std::string_view path)
     }
     return std::nullopt;
 }
+
+}  // namespace
+
+Assets::Assets(std::filesystem::path root) : root_(std::move(root)) {}
+
+const Assets::Resolved& Assets::Resolve(std::string_view path) const {
+    auto it = resolved_.find(path);
+    if (it != resolved_.end()) return it->second;
+    Resolved r;
+    if (SafeRelative(path)) r.file = FindOnDisk(root_, path);
+    std::error_code ec;
+    r.name = r.file ? std::filesystem::relative(*r.file, root_, ec).string() : std::string(path);
+    if (ec) r.name = std::string(path);
+    return resolved_.emplace(std::string(path), std::move(r)).first->second;
+}
+
+std::optional<std::filesystem::path> Assets::FindResource(std::string_view path) const {
+    return Resolve(path).file;
+}
+
+const std::string& Assets::ResourceFileName(std::string_view path) const { return Resolve(path).name; }
 
 std::optional<std::string> Assets::ReadResourceText(std::string_view path) const {
     auto file = FindResource(path);
@@ -90,8 +107,7 @@ const Json* Assets::LoadResourceJson(std::string_view path, std::string* error) 
         if (!file) {
             e.error = "no resource \"" + std::string(path) + "\"";
         } else if (auto text = ReadFile(*file)) {
-            std::error_code ec;
-            e.json = ParseJson(*text, std::filesystem::relative(*file, root_, ec).string(), &e.error);
+            e.json = ParseJson(*text, ResourceFileName(path), &e.error);
         } else {
             e.error = file->string() + ": cannot be read";
         }

@@ -22,6 +22,9 @@ public:
     /// The file of a resource path ("qdx_data", "Level/Level3"): the first of the known extensions
     /// that exists under resources/, or none.
     std::optional<std::filesystem::path> FindResource(std::string_view path) const;
+    /// The file a resource path names, as errors name it: relative to the assets folder
+    /// ("resources/Level/Level3.json"), or the path itself when there is no such resource.
+    const std::string& ResourceFileName(std::string_view path) const;
     /// A resource's text; none when there is no such resource.
     std::optional<std::string> ReadResourceText(std::string_view path) const;
     /// A resource parsed as JSON, cached. On a missing file or a parse error, none, with the error
@@ -38,15 +41,33 @@ public:
     static std::optional<Json> ParseJson(const std::string& text, const std::string& file,
                                          std::string* error);
 
-    void ClearCache() { cache_.clear(); }
+    /// Drops the parsed files and the resolved resource paths, so that files changed, added or
+    /// removed since are seen.
+    void ClearCache() {
+        cache_.clear();
+        resolved_.clear();
+    }
 
 private:
     struct Entry {
         std::optional<Json> json;
         std::string error;
     };
+    /// A resource path resolved on the disk, once per path: instantiating a template asks for it
+    /// each time, and the file system's answer takes longer than building a small object.
+    struct Resolved {
+        std::optional<std::filesystem::path> file;
+        std::string name;  ///< as ResourceFileName gives it
+    };
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    const Resolved& Resolve(std::string_view path) const;
+
     std::filesystem::path root_;
     std::unordered_map<std::string, Entry> cache_;
+    mutable std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>> resolved_;
 };
 
 }  // namespace ct

@@ -72,7 +72,7 @@ SpritePtr Sprites::LoadResource(std::string_view resourcePath) {
     if (!file) return nullptr;
     auto ext = file->extension().string();
     if (ext != ".svg" && ext != ".png" && ext != ".jpg") return nullptr;
-    return Load(std::filesystem::relative(*file, assets.root()).generic_string());
+    return Load(assets.ResourceFileName(resourcePath));
 }
 
 void Codec<SpritePtr>::Read(const Json& j, SpritePtr& v, ReadContext& ctx) {

@@ -207,9 +207,22 @@ void RenderSystem::Add(Camera* c) {
 }
 void RenderSystem::Remove(Camera* c) { std::erase(cameras_, c); }
 void RenderSystem::Add(Renderer* r) {
-    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+    if (r->drawSlot_ >= 0) return;
+    r->drawSlot_ = static_cast<int>(renderers_.size());
+    renderers_.push_back(r);
 }
-void RenderSystem::Remove(Renderer* r) { std::erase(renderers_, r); }
+void RenderSystem::Remove(Renderer* r) {
+    if (r->drawSlot_ < 0) return;
+    renderers_[static_cast<size_t>(r->drawSlot_)] = nullptr;
+    r->drawSlot_ = -1;
+    if (++gaps_ > 64 && gaps_ * 2 > renderers_.size()) Compact();
+}
+void RenderSystem::Compact() const {
+    if (gaps_ == 0) return;
+    std::erase(renderers_, nullptr);
+    for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->drawSlot_ = static_cast<int>(i);
+    gaps_ = 0;
+}
 void RenderSystem::Add(Light* l) {
     if (std::find(lights_.begin(), lights_.end(), l) == lights_.end()) lights_.push_back(l);
 }
@@ -320,6 +333,7 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
         Bounds bounds;
     };
     std::vector<Group> groups;
+    Compact();
     for (Renderer* r : renderers_) {
         const int layer = r->gameObject().layer();
         MeshPtr mesh = r->DrawnMesh();
@@ -402,6 +416,7 @@ void RenderSystem::Render(bool draw) {
     // is skipped), and there are few of them in a frame, where there are many renderers.
     std::sort(seen.begin(), seen.end());
     std::vector<std::pair<Renderer*, bool>> changes;
+    Compact();
     for (Renderer* r : renderers_)
         if (const bool v = std::binary_search(seen.begin(), seen.end(), r); v != r->isVisible())
             changes.push_back({r, v});

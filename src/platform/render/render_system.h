@@ -71,7 +71,11 @@ public:
     void Remove(Light* l);
     /// Enabled cameras in drawing order (depth, then first enabled first).
     std::vector<Camera*> cameras() const;
-    const std::vector<Renderer*>& renderers() const { return renderers_; }
+    /// Enabled renderers, first enabled first.
+    const std::vector<Renderer*>& renderers() const {
+        Compact();
+        return renderers_;
+    }
 
 private:
     void Render(bool present);
@@ -79,7 +83,12 @@ private:
     int sceneListener_ = 0;
     std::unique_ptr<RenderDevice> device_;
     std::vector<Camera*> cameras_;
-    std::vector<Renderer*> renderers_;
+    /// Closes the gaps that removed renderers left, keeping the order.
+    void Compact() const;
+    // A level has thousands of renderers that come and go together, so each knows its slot and a
+    // removed one leaves a gap (none) until the gaps are many: adding and removing stay constant.
+    mutable std::vector<Renderer*> renderers_;
+    mutable size_t gaps_ = 0;
     std::vector<Light*> lights_;
     RenderStats stats_;
     UiBatch ui_;

@@ -94,8 +94,7 @@ struct Builder {
         // Errors inside the template name the template's file.
         std::string file = std::move(ctx.file);
         auto place = std::move(ctx.place);
-        auto found = assets.FindResource(path);
-        ctx.file = found ? std::filesystem::relative(*found, assets.root()).string() : path;
+        ctx.file = assets.ResourceFileName(path);
         ctx.place.clear();
         templates.push_back(path);
         GameObject* go = Build(*t, parent, true);

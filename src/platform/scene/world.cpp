@@ -459,8 +459,10 @@ void World::Unindex(GameObject& go) {
 namespace {
 void Reindex(std::unordered_map<std::string, std::vector<GameObject*>>& map, GameObject& go,
              const std::string& old, const std::string& now) {
+    // A renamed or retagged object is nearly always one just made, at the end of a long list (every
+    // road point is made "TRiger", "Untagged", then named and tagged).
     if (auto it = map.find(old); it != map.end()) {
-        std::erase(it->second, &go);
+        EraseOne(it->second, &go);
         if (it->second.empty()) map.erase(it);
     }
     map[now].push_back(&go);

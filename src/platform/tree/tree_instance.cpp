@@ -41,8 +41,7 @@ const char* const kNodeKeys[] = {"type", "name", "children", "conditional", "com
 
 std::string TreeAssetFile(std::string_view path) {
     auto& assets = Application::Current().assets();
-    if (auto file = assets.FindResource(path))
-        return std::filesystem::relative(*file, assets.root()).generic_string();
+    if (assets.FindResource(path)) return assets.ResourceFileName(path);
     return "resources/" + std::string(path) + ".json";
 }
 

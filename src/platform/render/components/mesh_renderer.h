@@ -67,6 +67,7 @@ private:
     void OnDisable() override;
     friend class RenderSystem;
     void SetVisible(bool visible);
+    int drawSlot_ = -1;  ///< its place in the render system's list while enabled, else -1
     bool visible_ = false;
     bool ownMaterial_ = false;
     // The last world box, and what it was made from: the mesh (by id), its box in its own space and
