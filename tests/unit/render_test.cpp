@@ -156,6 +156,43 @@ TEST_F(RenderTest, RenderersStayInTheOrderTheyWereEnabledThroughManyRemovals) {
     EXPECT_EQ(Drawn(cam), expected.size()) << "each enabled renderer is drawn once";
 }
 
+TEST_F(RenderTest, VisibilityIsEachFramesOwnOverAllCamerasAndAfterEveryComingAndGoing) {
+    Camera& front = MakeCamera();
+    Camera& back = MakeCamera({0, 0, 30}, {0, 180, 0});  // facing the first
+    back.cullingMask = 1 << 5;
+    MeshRenderer& cube = MakeCube({0, 0, 20});
+    auto& probe = cube.gameObject().AddComponent<VisibilityProbe>();
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+    // Seen by the second camera alone: still visible, with no hook in between.
+    front.cullingMask = 0;
+    cube.gameObject().SetLayer(5);
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+    EXPECT_EQ(probe.hidden, 0);
+    back.cullingMask = 0;
+    game.Frame();
+    EXPECT_FALSE(cube.isVisible());
+    EXPECT_EQ(probe.hidden, 1);
+    // Turned off it is hidden at once, and turned on it is seen again from the next frame.
+    back.cullingMask = -1;
+    game.Frame();
+    ASSERT_TRUE(cube.isVisible());
+    cube.SetEnabled(false);
+    EXPECT_FALSE(cube.isVisible());
+    game.Frame();
+    cube.SetEnabled(true);
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+    // Its object made inactive and active again in one frame: the next frame sees it anew.
+    cube.gameObject().SetActive(false);
+    cube.gameObject().SetActive(true);
+    EXPECT_FALSE(cube.isVisible());
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+    EXPECT_EQ(probe.shown, 4);
+}
+
 TEST_F(RenderTest, AStillRenderersBoxFollowsEveryLaterChange) {
     // The world box is kept between frames; each kind of change must still reach it and the culling.
     MakeCamera();

@@ -69,6 +69,12 @@ Collider* Obj::ColliderAt(int childIndex) const {
     return children.empty() ? nullptr : children.front()->collider;
 }
 
+ColliderRec* Obj::RecAt(int childIndex) const {
+    if (kind != Body) return collider;
+    if (childIndex >= 0 && childIndex < static_cast<int>(children.size())) return children[childIndex];
+    return children.empty() ? nullptr : children.front();
+}
+
 bool Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     auto* a = static_cast<Obj*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
     auto* b = static_cast<Obj*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
@@ -126,8 +132,7 @@ void BulletPhysics::Remove(Collider& collider) {
     ColliderRec& rec = *it->second;
     if (rec.own) Extract(*rec.own);
     if (rec.owner) rec.owner->dirty = true;
-    for (auto p = pairs_.begin(); p != pairs_.end();)
-        p = (p->second.a == &collider || p->second.b == &collider) ? pairs_.erase(p) : std::next(p);
+    std::erase_if(pairs_.pairs, [&](const PairState& p) { return p.a == &collider || p.b == &collider; });
     if (rec.owner) {
         // The compound still points at the shape: rebuild it without this collider now.
         auto& ch = rec.owner->obj.children;
@@ -868,7 +873,10 @@ void BulletPhysics::InterpolatePoses(float sinceStep, float dt) {
 // ---- Contacts ---------------------------------------------------------------------------------------
 
 void BulletPhysics::GatherContacts() {
-    std::map<uint64_t, PairState> now;
+    // Every point that counts, in the order Bullet holds them; then grouped by pair, in the order of
+    // the pairs' keys, each pair's points (and the sum of their impulses) in the order they were met.
+    std::vector<Met>& met = met_;
+    met.clear();
     const int n = dispatcher_->getNumManifolds();
     for (int m = 0; m < n; ++m) {
         btPersistentManifold* man = dispatcher_->getManifoldByIndexInternal(m);
@@ -882,29 +890,52 @@ void BulletPhysics::GatherContacts() {
         for (int i = 0; i < points; ++i) {
             const btManifoldPoint& pt = man->getContactPoint(i);
             if (pt.getDistance() > (trigger ? 0.f : 0.01f)) continue;
-            Collider* c0 = o0->ColliderAt(pt.m_index0);
-            Collider* c1 = o1->ColliderAt(pt.m_index1);
+            ColliderRec* r0 = o0->RecAt(pt.m_index0);
+            ColliderRec* r1 = o1->RecAt(pt.m_index1);
+            Collider* c0 = r0 ? r0->collider : nullptr;
+            Collider* c1 = r1 ? r1->collider : nullptr;
             if (!c0 || !c1 || c0 == c1) continue;
-            const uint64_t s0 = colliderIndex_.at(c0)->serial;
-            const uint64_t s1 = colliderIndex_.at(c1)->serial;
+            const uint64_t s0 = r0->serial;
+            const uint64_t s1 = r1->serial;
             const bool flip = s1 < s0;
-            const uint64_t key = flip ? (s1 << 32 | s0) : (s0 << 32 | s1);
-            PairState& ps = now[key];
-            ps.a = flip ? c1 : c0;
-            ps.b = flip ? c0 : c1;
-            ps.trigger = trigger;
+            Met& e = met.emplace_back();
+            e.key = flip ? (s1 << 32 | s0) : (s0 << 32 | s1);
+            e.a = flip ? c1 : c0;
+            e.b = flip ? c0 : c1;
+            e.trigger = trigger;
             if (trigger) continue;
             // Bullet's normal points from body 1 to body 0; ours from the other party to `a`.
             const vec3 normalOn0 = G(pt.m_normalWorldOnB);
-            ContactPoint cp;
+            ContactPoint& cp = e.point;
             cp.point = G(flip ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
             cp.normal = flip ? -normalOn0 : normalOn0;
             cp.separation = pt.getDistance();
-            cp.thisCollider = ps.a;
-            cp.otherCollider = ps.b;
-            ps.points.push_back(cp);
-            ps.impulse += cp.normal * pt.getAppliedImpulse();
+            cp.thisCollider = e.a;
+            cp.otherCollider = e.b;
+            e.impulse = cp.normal * pt.getAppliedImpulse();
         }
+    }
+    auto& order = metOrder_;
+    order.clear();
+    for (size_t i = 0; i < met.size(); ++i) order.emplace_back(met[i].key, static_cast<uint32_t>(i));
+    std::sort(order.begin(), order.end());
+    PairList now = std::move(spare_);
+    now.clear();
+    for (const auto& [key, i] : order) {
+        const Met& e = met[i];
+        if (now.pairs.empty() || now.pairs.back().key != key) {
+            PairState& ps = now.pairs.emplace_back();
+            ps.key = key;
+            ps.first = static_cast<uint32_t>(now.points.size());
+        }
+        PairState& ps = now.pairs.back();
+        ps.a = e.a;
+        ps.b = e.b;
+        ps.trigger = e.trigger;
+        if (e.trigger) continue;
+        now.points.push_back(e.point);
+        ++ps.count;
+        ps.impulse += e.impulse;
     }
     Dispatch(now);
 }
@@ -914,27 +945,40 @@ namespace {
 Rigidbody* BodyOf(Collider* c) { return c ? c->attachedRigidbody() : nullptr; }
 
 /// The objects that hear about a collider's contacts: its own and, for a child collider, its body's.
-std::vector<Ref<GameObject>> Listeners(Collider& c) {
-    std::vector<Ref<GameObject>> out{Ref<GameObject>(&c.gameObject())};
-    if (Rigidbody* b = BodyOf(&c); b && &b->gameObject() != &c.gameObject())
-        out.emplace_back(&b->gameObject());
-    return out;
-}
+struct Listeners {
+    Ref<GameObject> objects[2];
+    int count = 1;
+    explicit Listeners(Collider& c) : objects{Ref<GameObject>(&c.gameObject())} {
+        if (Rigidbody* b = BodyOf(&c); b && &b->gameObject() != &c.gameObject())
+            objects[count++] = Ref<GameObject>(&b->gameObject());
+    }
+};
 
 template <class F>
-void Tell(const std::vector<Ref<GameObject>>& objects, std::string_view what, F&& call) {
+void Tell(const Listeners& who, std::string_view what, F&& call) {
     World& world = Application::Current().world();
-    for (const Ref<GameObject>& ro : objects) {
-        GameObject* o = ro.get();
+    // The components as they were before the first call: hooks may add and remove them.
+    constexpr size_t kInline = 16;
+    Ref<Component> inline_[kInline];
+    std::vector<Ref<Component>> more;
+    for (int k = 0; k < who.count; ++k) {
+        GameObject* o = who.objects[k].get();
         if (!o || !o->activeInHierarchy()) continue;
-        std::vector<Ref<Component>> comps;
-        for (auto& c : o->components()) comps.emplace_back(c.get());
-        for (const Ref<Component>& rc : comps)
-            if (Component* c = rc.get()) world.Guard(*c, what, [&] { call(*c); });
+        const auto& list = o->components();
+        const size_t n = list.size();
+        Ref<Component>* comps = inline_;
+        if (n > kInline) {
+            more.assign(n, nullptr);
+            comps = more.data();
+        }
+        for (size_t i = 0; i < n; ++i) comps[i] = Ref<Component>(list[i].get());
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = comps[i].get()) world.Guard(*c, what, [&] { call(*c); });
     }
 }
 
-Collision MakeCollision(Collider& self, Collider& other, const PairState& p, bool selfIsA) {
+Collision MakeCollision(Collider& self, Collider& other, const PairState& p, const ContactPoint* points,
+                        bool selfIsA) {
     Collision c;
     c.collider = &other;
     c.rigidbody = BodyOf(&other);
@@ -944,7 +988,7 @@ Collision MakeCollision(Collider& self, Collider& other, const PairState& p, boo
     c.relativeVelocity =
         (c.rigidbody ? c.rigidbody->velocity() : vec3(0)) - (mine ? mine->velocity() : vec3(0));
     c.impulse = selfIsA ? p.impulse : -p.impulse;
-    c.contacts = p.points;
+    c.contacts.assign(points, points + p.count);
     if (!selfIsA)
         for (ContactPoint& cp : c.contacts) {
             cp.normal = -cp.normal;
@@ -955,28 +999,43 @@ Collision MakeCollision(Collider& self, Collider& other, const PairState& p, boo
 
 }  // namespace
 
-void BulletPhysics::Dispatch(const std::map<uint64_t, PairState>& now) {
+void BulletPhysics::Dispatch(PairList& now) {
     enum Phase { Enter, Stay, Exit };
     struct Event {
         Phase phase;
         PairState pair;
+        const ContactPoint* points;  ///< in the list of its step
         Ref<Collider> a, b;
     };
+    // This step's pairs in the order of their keys, then those of the last step that ended.
+    PairList last = std::move(pairs_);
     std::vector<Event> events;
-    for (const auto& [key, p] : now)
-        events.push_back({pairs_.count(key) ? Stay : Enter, p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
-    for (const auto& [key, p] : pairs_)
-        if (!now.count(key)) events.push_back({Exit, p, Ref<Collider>(p.a), Ref<Collider>(p.b)});
-    pairs_ = now;
+    events.reserve(now.pairs.size() + last.pairs.size());
+    size_t j = 0;
+    for (const PairState& p : now.pairs) {
+        while (j < last.pairs.size() && last.pairs[j].key < p.key) ++j;
+        const bool stay = j < last.pairs.size() && last.pairs[j].key == p.key;
+        events.push_back(
+            {stay ? Stay : Enter, p, now.points.data() + p.first, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+    }
+    j = 0;
+    for (const PairState& p : last.pairs) {
+        while (j < now.pairs.size() && now.pairs[j].key < p.key) ++j;
+        if (j < now.pairs.size() && now.pairs[j].key == p.key) continue;
+        events.push_back({Exit, p, last.points.data() + p.first, Ref<Collider>(p.a), Ref<Collider>(p.b)});
+    }
+    // The lists' points stay where they are while the hooks run (a collider that goes takes only its
+    // pairs out of the list).
+    pairs_ = std::move(now);
     for (Event& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
-        const auto la = Listeners(*a);
-        const auto lb = Listeners(*b);
+        const Listeners la(*a);
+        const Listeners lb(*b);
         if (e.pair.trigger) {
             Ref<Collider> ra = e.a, rb = e.b;
-            auto tell = [&](const std::vector<Ref<GameObject>>& who, const Ref<Collider>& other) {
+            auto tell = [&](const Listeners& who, const Ref<Collider>& other) {
                 Tell(who, "trigger", [&](Component& c) {
                     Collider* o = other.get();
                     if (!o) return;
@@ -991,9 +1050,9 @@ void BulletPhysics::Dispatch(const std::map<uint64_t, PairState>& now) {
             tell(la, rb);
             tell(lb, ra);
         } else {
-            const Collision ca = MakeCollision(*a, *b, e.pair, true);
-            const Collision cb = MakeCollision(*b, *a, e.pair, false);
-            auto tell = [&](const std::vector<Ref<GameObject>>& who, const Collision& c) {
+            const Collision ca = MakeCollision(*a, *b, e.pair, e.points, true);
+            const Collision cb = MakeCollision(*b, *a, e.pair, e.points, false);
+            auto tell = [&](const Listeners& who, const Collision& c) {
                 Tell(who, "collision", [&](Component& comp) {
                     if (!e.a.get() || !e.b.get()) return;  // destroyed at once by an earlier listener
                     if (e.phase == Enter)
@@ -1008,6 +1067,7 @@ void BulletPhysics::Dispatch(const std::map<uint64_t, PairState>& now) {
             if (e.b.get()) tell(lb, cb);
         }
     }
+    spare_ = std::move(last);
 }
 
 }  // namespace bullet

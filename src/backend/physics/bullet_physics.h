@@ -5,7 +5,6 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -93,6 +92,8 @@ struct Obj {
     bool hasBody() const { return kind == Body || kind == Character || (kind == Trigger && body); }
     /// The collider of a compound child index, or the one collider.
     Collider* ColliderAt(int childIndex) const;
+    /// The record of the same collider.
+    ColliderRec* RecAt(int childIndex) const;
 };
 
 struct BodyRec {
@@ -116,13 +117,24 @@ struct BodyRec {
     std::vector<WheelCollider*> wheels;
 };
 
-/// Pairs of colliders touching in a step.
+/// A pair of colliders touching in a step.
 struct PairState {
+    uint64_t key = 0;       ///< the two serials, the lower one first
     Collider* a = nullptr;  ///< the one with the lower serial
     Collider* b = nullptr;
     bool trigger = false;
-    std::vector<ContactPoint> points;  ///< as `a` sees them
-    vec3 impulse{0};                   ///< on `a`
+    uint32_t first = 0, count = 0;  ///< its points (as `a` sees them) in the step's list of points
+    vec3 impulse{0};                ///< on `a`
+};
+
+/// The pairs touching in a step, in the order of their keys, and their points.
+struct PairList {
+    std::vector<PairState> pairs;
+    std::vector<ContactPoint> points;
+    void clear() {
+        pairs.clear();
+        points.clear();
+    }
 };
 
 class Filter : public btOverlapFilterCallback {
@@ -172,7 +184,7 @@ private:
     void ClampFastBodies();
     void PullOut();
     void GatherContacts();
-    void Dispatch(const std::map<uint64_t, PairState>& now);
+    void Dispatch(PairList& now);
     Obj* ObjOf(const btCollisionObject* o) const { return static_cast<Obj*>(o->getUserPointer()); }
     bool Passes(const Obj& o, uint32_t mask, bool hitTriggers) const;
     RaycastHit MakeHit(const Obj& o, int child, vec3 point, vec3 normal, float distance) const;
@@ -204,7 +216,18 @@ private:
     uint64_t ridersRevision_ = ~uint64_t{0};     ///< the world's structure revision at the last ride check
     std::vector<ColliderRec*> changed_, moved_;  ///< scratch of Refresh
     vec3 gravity_{0};
-    std::map<uint64_t, PairState> pairs_;  ///< of the last step, by the pair's serials
+    PairList pairs_;  ///< of the last step
+    // Scratch of GatherContacts, kept for its room: the points met, and their order by pair.
+    struct Met {
+        uint64_t key;
+        Collider *a, *b;
+        bool trigger;
+        ContactPoint point;
+        vec3 impulse;
+    };
+    std::vector<Met> met_;
+    std::vector<std::pair<uint64_t, uint32_t>> metOrder_;
+    PairList spare_;  ///< the room of the list before last
     float dt_ = 0.02f;
 };
 

@@ -31,6 +31,16 @@ void BonePart::Describe(Type<BonePart>& type) {
 }
 
 MeshPtr BonePart::DrawnMesh() const {
+    BuildMesh();
+    return mesh_;
+}
+
+const Mesh* BonePart::PeekMesh(MeshPtr&) const {
+    BuildMesh();
+    return mesh_.get();
+}
+
+void BonePart::BuildMesh() const {
     auto key = std::make_tuple(shape, size, center, taper);
     if (!mesh_ || key != built_) {
         PartMesh m = BuildPartMesh(*this);
@@ -42,7 +52,6 @@ MeshPtr BonePart::DrawnMesh() const {
         mesh_ = std::move(mesh);
         built_ = key;
     }
-    return mesh_;
 }
 
 std::vector<MaterialPtr> BonePart::DrawnMaterials() const {

@@ -77,12 +77,14 @@ public:
 
     /// The part's mesh, made again when its shape changes.
     MeshPtr DrawnMesh() const override;
+    const Mesh* PeekMesh(MeshPtr& hold) const override;
     std::vector<MaterialPtr> DrawnMaterials() const override;
     Color Tint() const override { return color; }
 
     static void Describe(Type<BonePart>& type);
 
 private:
+    void BuildMesh() const;
     mutable MeshPtr mesh_;
     mutable std::tuple<PartShape, vec3, vec3, float> built_{};
 };

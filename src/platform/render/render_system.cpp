@@ -379,10 +379,50 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
     });
 }
 
-void RenderSystem::UpdateVisibility() { Render(false); }
+void RenderSystem::Cull(const Camera& cam) {
+    // The same tests as Collect's, with nothing gathered to draw.
+    const mat4 view = cam.worldToCameraMatrix();
+    const Frustum frustum(cam.projectionMatrix() * view);
+    const vec3 eye = cam.transform().position();
+    Compact();
+    for (Renderer* r : renderers_) {
+        const int layer = r->gameObject().layer();
+        MeshPtr hold;
+        const Mesh* mesh = r->PeekMesh(hold);
+        bool drawn = false;
+        if (mesh && !mesh->vertices().empty() && cam.DrawsLayer(layer)) {
+            const Bounds b = r->BoundsOf(mesh);
+            const float limit = cam.CullDistance(layer);
+            drawn = frustum.Sees(b) && b.SqrDistance(eye) <= limit * limit;
+        }
+        if (drawn)
+            r->seenPass_ = pass_;
+        else
+            ++stats_.culled;
+    }
+}
+
+void RenderSystem::ApplyVisibility() {
+    // The changes are gathered first: the hooks they call may add and remove renderers (a removed one
+    // is skipped), and there are few of them in a frame, where there are many renderers.
+    std::vector<std::pair<Renderer*, bool>> changes;
+    Compact();
+    for (Renderer* r : renderers_)
+        if (const bool v = r->seenPass_ == pass_; v != r->isVisible()) changes.push_back({r, v});
+    for (auto [r, v] : changes)
+        if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) r->SetVisible(v);
+}
+
+void RenderSystem::UpdateVisibility() {
+    stats_ = {};
+    ++pass_;
+    for (Camera* cam : cameras()) Cull(*cam);
+    ApplyVisibility();
+}
 
 void RenderSystem::Render(bool draw) {
     stats_ = {};
+    ++pass_;
     std::vector<Renderer*> seen;
     std::vector<DrawItem> opaque, transparent;
     const Environment env = MakeEnvironment();
@@ -412,16 +452,8 @@ void RenderSystem::Render(bool draw) {
         device_->DrawView(view, {}, {});
     }
     // Visibility: seen by at least one camera this frame.
-    // The changes are gathered first: the hooks they call may add and remove renderers (a removed one
-    // is skipped), and there are few of them in a frame, where there are many renderers.
-    std::sort(seen.begin(), seen.end());
-    std::vector<std::pair<Renderer*, bool>> changes;
-    Compact();
-    for (Renderer* r : renderers_)
-        if (const bool v = std::binary_search(seen.begin(), seen.end(), r); v != r->isVisible())
-            changes.push_back({r, v});
-    for (auto [r, v] : changes)
-        if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) r->SetVisible(v);
+    for (Renderer* r : seen) r->seenPass_ = pass_;
+    ApplyVisibility();
     if (draw) {
         ui_.Clear(Screen::width(), Screen::height());
         if (auto* sources = Application::Current().Find<UiSources>()) {

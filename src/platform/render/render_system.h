@@ -79,6 +79,11 @@ public:
 
 private:
     void Render(bool present);
+    /// Marks the renderers that `camera` draws as seen in this pass and counts the others as culled.
+    void Cull(const Camera& camera);
+    /// Tells the renderers whose visibility changed, from the renderers seen in this pass.
+    void ApplyVisibility();
+    uint64_t pass_ = 0;  ///< of visibility
     int phase_ = 0;
     int sceneListener_ = 0;
     std::unique_ptr<RenderDevice> device_;

@@ -119,6 +119,11 @@ MeshPtr MeshRenderer::DrawnMesh() const {
     return f ? f->sharedMesh : nullptr;
 }
 
+const Mesh* MeshRenderer::PeekMesh(MeshPtr&) const {
+    auto* f = GetComponent<MeshFilter>();
+    return f ? f->sharedMesh.get() : nullptr;
+}
+
 void SpriteRenderer::Describe(Type<SpriteRenderer>& t) {
     t.Field("sprite", &SpriteRenderer::sprite)
         .Field("color", &SpriteRenderer::color)

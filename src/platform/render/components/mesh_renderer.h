@@ -46,6 +46,12 @@ public:
 
     /// The mesh it draws in its object's space, or none.
     virtual MeshPtr DrawnMesh() const = 0;
+    /// The same, for a look within the caller's statement: a renderer that keeps no hold on the mesh
+    /// itself puts one in `hold`.
+    virtual const Mesh* PeekMesh(MeshPtr& hold) const {
+        hold = DrawnMesh();
+        return hold.get();
+    }
     /// The materials it draws with: its own, else the mesh's defaults.
     virtual std::vector<MaterialPtr> DrawnMaterials() const;
     /// The world box of what it draws.
@@ -69,6 +75,7 @@ private:
     void SetVisible(bool visible);
     int drawSlot_ = -1;  ///< its place in the render system's list while enabled, else -1
     bool visible_ = false;
+    uint64_t seenPass_ = 0;  ///< the last visibility pass in which a camera drew it
     bool ownMaterial_ = false;
     // The last world box, and what it was made from: the mesh (by id), its box in its own space and
     // the transform's change count read right after its matrix.
@@ -96,6 +103,7 @@ private:
 class MeshRenderer : public Renderer {
 public:
     MeshPtr DrawnMesh() const override;
+    const Mesh* PeekMesh(MeshPtr& hold) const override;
     static void Describe(Type<MeshRenderer>&) {}
 };
 
