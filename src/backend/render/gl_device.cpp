@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -849,14 +850,26 @@ void GlDevice::DrawUiInto(const UiBatch& batch, Target& target) {
 }
 
 TexturePtr GlDevice::ReadFrame() {
-    auto t = std::make_shared<Texture>(frame_.width, frame_.height);
+    // The picture read last is filled again when nobody else holds it: a frame's worth of fresh memory
+    // costs more to fault in and clear than the read itself.
+    if (!lastRead_ || lastRead_.use_count() > 1 || lastRead_->width() != frame_.width ||
+        lastRead_->height() != frame_.height)
+        lastRead_ = std::make_shared<Texture>(frame_.width, frame_.height);
+    Texture& t = *lastRead_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo.get());
-    glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, t->data());
+    glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
     // The frame is opaque, whatever blending left in its alpha.
-    for (size_t i = 3; i < t->byteSize(); i += 4) t->data()[i] = 255;
-    t->Apply();
+    constexpr uint32_t kAlpha = std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
+    uint8_t* px = t.data();
+    for (size_t i = 0; i + 4 <= t.byteSize(); i += 4) {
+        uint32_t p;
+        std::memcpy(&p, px + i, 4);
+        p |= kAlpha;
+        std::memcpy(px + i, &p, 4);
+    }
+    t.Apply();
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.get());
-    return t;
+    return lastRead_;
 }
 
 void GlDevice::Present() {
