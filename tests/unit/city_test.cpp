@@ -174,7 +174,8 @@ TEST_F(BuiltCity, TheCityDrawsInFewMergedMeshesAndOnlyWallsWithWindowsSampleTheP
     }
     EXPECT_GT(walls, 0);
     EXPECT_EQ(renderers, builder->cells() + builder->detailCells() + 2);  // and the island and the sea
-    EXPECT_LE(builder->cells(), 110);
+    EXPECT_LE(builder->cells() - walls, 110);                             // a mesh for each 100 m cell
+    EXPECT_LE(walls, 16);  // and one for the walls of each 3 × 3 cells
     EXPECT_GT(builder->pieces(), 200);
 }
 

@@ -35,7 +35,7 @@ public:
     void Clear();
 
     // What the last build made.
-    int cells() const { return cells_; }
+    int cells() const { return cells_; }  ///< meshes on the default layer: cells' plain parts and walls
     int detailCells() const { return detailCells_; }
     int carRoads() const { return carRoads_; }
     int walks() const { return walks_; }
