@@ -184,7 +184,7 @@ void CityFrame(benchmark::State& state) {
         // The props wake round the new place, as they would round the hero there.
         app.Frame(1.f / 60);
     }
-    if (!bench::MeasureFrames(state)) return;
+    if (!bench::MeasureFrames(state, "CityFrame_" + std::to_string(state.range(0)))) return;
     FightCounters(state, enemies);
 }
 BENCHMARK(CityFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);

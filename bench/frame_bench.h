@@ -3,11 +3,14 @@
 // (reading back makes the frame finish, so the time is the whole frame's), and what the last frame drew.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "backend/render/render_backend.h"
 #include "platform/core/application.h"
 #include "platform/core/screen.h"
+#include "platform/render/image_io.h"
 #include "platform/render/render_system.h"
 
 namespace ct::bench {
@@ -20,12 +23,18 @@ inline void DrawAt720p(Application& app) {
 
 /// Draws the scene as it stands once per iteration and reads the frame back. A first frame that cannot
 /// be drawn skips the benchmark with its reason. The counters "draws" and "triangles" tell what the last
-/// frame drew.
-inline bool MeasureFrames(benchmark::State& state) {
+/// frame drew. With CROSSTOWN_BENCH_PICTURES set to a folder, the first frame is written there as
+/// `picture`.png, to look at what is measured.
+inline bool MeasureFrames(benchmark::State& state, const std::string& picture = {}) {
     std::string error;
-    if (!RenderSystem::Get().Capture(&error)) {
+    TexturePtr first = RenderSystem::Get().Capture(&error);
+    if (!first) {
         state.SkipWithError(error.c_str());
         return false;
+    }
+    if (const char* folder = std::getenv("CROSSTOWN_BENCH_PICTURES"); folder && !picture.empty()) {
+        std::filesystem::create_directories(folder);
+        ImageIo::Save(*first, std::filesystem::path(folder) / (picture + ".png"));
     }
     for (auto _ : state) benchmark::DoNotOptimize(RenderSystem::Get().Capture());
     const RenderStats& stats = RenderSystem::Get().stats();

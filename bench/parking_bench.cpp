@@ -72,7 +72,7 @@ void ParkingFrame(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
     bench::DrawAt720p(app);
     if (!OpenLevel(app, state, 10)) return;
-    if (!bench::MeasureFrames(state)) return;
+    if (!bench::MeasureFrames(state, "ParkingFrame")) return;
     TrafficCounters(state);
 }
 BENCHMARK(ParkingFrame)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "career/traffic/traffic_point_info.h"
 #include "openworld/city/city_builder.h"
 #include "openworld/city/city_map_picture.h"
+#include "openworld/city/city_mesh.h"
 #include "openworld/city/city_piece.h"
 #include "openworld/city/city_recipe.h"
 #include "openworld/minimap/mini_map.h"
@@ -153,15 +154,28 @@ TEST_F(BuiltCity, PavementsAreClosedLoopsOnThePavements) {
     }
 }
 
-TEST_F(BuiltCity, TheCityDrawsInFewMergedMeshesOfOneMaterial) {
-    int renderers = 0;
+TEST_F(BuiltCity, TheCityDrawsInFewMergedMeshesAndOnlyWallsWithWindowsSampleThePicture) {
+    int renderers = 0, walls = 0;
     for (MeshRenderer* r : builder->gameObject().GetComponentsInChildren<MeshRenderer>()) {
         if (!r->enabled()) continue;  // props drawn by their cell
         ++renderers;
-        EXPECT_EQ(r->sharedMaterial(), CityBuilder::CityMaterial()) << r->gameObject().name();
+        const std::string& name = r->gameObject().name();
+        const bool windows = name.starts_with("Walls ");
+        walls += windows;
+        EXPECT_EQ(r->sharedMaterial(),
+                  windows ? CityBuilder::CityMaterial() : CityBuilder::CityPlainMaterial())
+            << name;
+        // What is drawn without the picture shows its plain white spot only: it looks the same.
+        const MeshPtr mesh = r->GetComponent<MeshFilter>()->sharedMesh;
+        ASSERT_TRUE(mesh) << name;
+        bool allPlain = true;
+        for (vec2 uv : mesh->uv()) allPlain = allPlain && uv == CityMesh::kPlain;
+        EXPECT_EQ(allPlain, !windows) << name;
     }
+    EXPECT_GT(walls, 0);
     EXPECT_EQ(renderers, builder->cells() + builder->detailCells() + 2);  // and the island and the sea
-    EXPECT_LE(builder->cells(), 110);
+    EXPECT_LE(builder->cells() - walls, 110);                             // a mesh for each 100 m cell
+    EXPECT_LE(walls, 16);  // and one for the walls of each 3 × 3 cells
     EXPECT_GT(builder->pieces(), 200);
 }
 

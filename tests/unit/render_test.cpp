@@ -15,6 +15,7 @@
 #include "platform/render/components/static_batching.h"
 #include "platform/render/image_io.h"
 #include "platform/render/render_system.h"
+#include "platform/render/texture.h"
 #include "platform/scene/prefab.h"
 #include "tests/unit/test_app.h"
 
@@ -656,6 +657,25 @@ TEST(RenderAssetsInSceneData, LoadByPathAndTheAssetCheckNamesWhatIsWrong) {
         has("scenes/Bad.json: objects[0].components[1].materials[0].shader: unknown shader \"Shiny\""));
     EXPECT_TRUE(has("scenes/Bad.json: objects[0].components[1].materials[1]._MainTex: pictures/missing.png"));
     EXPECT_FALSE(has("scenes/Good.json"));
+}
+
+TEST(TextureRows, OnlyRowChangesSinceAVersionAreToldAndTheyAddUp) {
+    Texture t(8, 8);
+    const uint64_t start = t.version();
+    EXPECT_FALSE(t.RowsChangedSince(start)) << "nothing changed";
+    t.ApplyRows(2, 3);
+    const uint64_t afterFirst = t.version();
+    t.ApplyRows(5, 7);
+    EXPECT_EQ(t.RowsChangedSince(start), std::make_optional(std::pair(2, 7)));
+    EXPECT_EQ(t.RowsChangedSince(afterFirst), std::make_optional(std::pair(2, 7)));  // covers the later ones
+    t.Apply();
+    EXPECT_FALSE(t.RowsChangedSince(afterFirst)) << "the whole picture changed";
+    const uint64_t whole = t.version();
+    t.ApplyRows(0, 1);
+    EXPECT_FALSE(t.RowsChangedSince(afterFirst)) << "a whole change lies between";
+    EXPECT_EQ(t.RowsChangedSince(whole), std::make_optional(std::pair(0, 1)));
+    t.Resize(4, 4);
+    EXPECT_FALSE(t.RowsChangedSince(whole));
 }
 
 }  // namespace

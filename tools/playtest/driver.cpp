@@ -11,6 +11,7 @@
 #include "platform/core/log.h"
 #include "platform/core/text.h"
 #include "platform/net/web_request.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
@@ -91,6 +92,7 @@ void PlaytestDriver::KeepLogLine(const LogLine& line) {
     constexpr size_t kTail = 60;
     std::string text = fmt::format("{:9.3f} [{}] {}", virtualTime_, LevelName(line.level), line.text);
     std::lock_guard lock(logMutex_);
+    if (inFrame_ && frameLine_.empty()) frameLine_ = line.text;
     if (logFile_.is_open()) logFile_ << text << '\n';
     logTail_.push_back(std::move(text));
     if (logTail_.size() > kTail) logTail_.pop_front();
@@ -115,6 +117,7 @@ Result PlaytestDriver::OpenGame() {
     app_ = StartApplication(options_, error);
     if (!app_) return Fail(error);
     app_->SetRealClock([this] { return virtualTime_; });
+    if (timeFrames_) RenderSystem::Get().drawWithoutDisplay = true;
     app_->prefs().RecordKeys();
     if (!echo_) app_->log.SetConsoleEcho(false);
     if (!options_.dataDir.empty() && !logFile_.is_open())
@@ -154,7 +157,60 @@ void PlaytestDriver::Frame() {
     // A reply from a server comes in real time: while one is awaited the virtual clock keeps pace.
     if (Web::InFlight()) std::this_thread::sleep_for(std::chrono::duration<double>(kFrame));
     virtualTime_ += kFrame;
+    if (!timeFrames_) {
+        app_->Frame(static_cast<float>(kFrame));
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    {
+        std::lock_guard lock(logMutex_);
+        frameLine_.clear();
+        inFrame_ = true;
+    }
+    const Clock::time_point start = Clock::now();
     app_->Frame(static_cast<float>(kFrame));
+    const Clock::time_point drawn = Clock::now();
+    if (RenderDevice* device = RenderSystem::Get().device()) device->Finish();
+    const Clock::time_point end = Clock::now();
+    FrameTime t;
+    t.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    t.at = virtualTime_;
+    frameMs_.push_back(t.ms);
+    constexpr size_t kKept = 12;
+    if (longest_.size() < kKept || t.ms > longest_.back().ms) {
+        for (double part : app_->lastFrameParts()) t.parts.push_back(part * 1000);
+        t.parts.push_back(std::chrono::duration<double, std::milli>(end - drawn).count());
+        {
+            std::lock_guard lock(logMutex_);
+            t.firstLine = frameLine_;
+        }
+        auto at = std::upper_bound(longest_.begin(), longest_.end(), t.ms,
+                                   [](double ms, const FrameTime& f) { return ms > f.ms; });
+        longest_.insert(at, std::move(t));
+        if (longest_.size() > kKept) longest_.pop_back();
+    }
+    std::lock_guard lock(logMutex_);
+    inFrame_ = false;
+}
+
+void PlaytestDriver::ReportFrameTimes() {
+    if (!timeFrames_ || frameMs_.empty()) return;
+    std::vector<double> sorted = frameMs_;
+    std::sort(sorted.begin(), sorted.end());
+    auto at = [&](double q) {
+        return sorted[std::min(sorted.size() - 1, static_cast<size_t>(q * sorted.size()))];
+    };
+    std::printf("frame times: %zu frames, median %.1f ms, 99%% %.1f ms, over 50 ms %td\n", sorted.size(),
+                at(0.5), at(0.99), sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 50.0));
+    static const char* kParts[] = {"input",     "physics", "hooks", "trees", "tweens",
+                                   "animation", "draw",    "end",   "save",  "finish"};
+    for (const FrameTime& f : longest_) {
+        std::string parts;
+        for (size_t i = 0; i < f.parts.size() && i < std::size(kParts); ++i)
+            if (f.parts[i] >= 1) parts += fmt::format(" {} {:.0f}", kParts[i], f.parts[i]);
+        std::printf("  %7.1f ms at %8.3f s:%s%s%s\n", f.ms, f.at, parts.c_str(),
+                    f.firstLine.empty() ? "" : " | ", f.firstLine.substr(0, 100).c_str());
+    }
 }
 
 void PlaytestDriver::RunFor(double seconds) {
@@ -418,6 +474,7 @@ int PlaytestDriver::Run(const std::string& script, const std::string& name) {
         std::fprintf(stderr, "%s", where.c_str());
         PrintLogTail();
         std::fprintf(stderr, "%s", where.c_str());  // again, below the log
+        ReportFrameTimes();
         return 1;
     };
     while (std::getline(in, line)) {
@@ -449,6 +506,7 @@ int PlaytestDriver::Run(const std::string& script, const std::string& name) {
     }
     if (!playing_)
         if (Result r = StartGame()) return fail(*r);
+    ReportFrameTimes();
     return 0;
 }
 

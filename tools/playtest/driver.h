@@ -59,6 +59,9 @@ public:
                         bool& ok);
 
     const LaunchOptions& options() const { return options_; }
+    /// Draws every frame as the game does with a window, times each in real time (the drawing finished)
+    /// and reports the longest at the end of the run. What the game sees stays the same.
+    void TimeFrames(bool on) { timeFrames_ = on; }
     /// Every saved-value key the game has read or written in this run, over restarts too.
     std::set<std::string> KeysSeen() const;
     double virtualTime() const { return virtualTime_; }
@@ -82,6 +85,19 @@ private:
     std::mutex logMutex_;  // the game logs from worker threads too
     std::deque<std::string> logTail_;
     std::ofstream logFile_;
+    /// A frame of a timing run: real milliseconds, the virtual second it ended at, what its parts took
+    /// (FramePart, then the wait for the drawing to finish) and the first line it logged.
+    struct FrameTime {
+        double ms = 0, at = 0;
+        std::vector<double> parts;
+        std::string firstLine;
+    };
+    bool timeFrames_ = false;
+    std::vector<double> frameMs_;
+    std::vector<FrameTime> longest_;  // the longest frames, longest first
+    std::string frameLine_;           // the first line logged in the running frame
+    bool inFrame_ = false;
+    void ReportFrameTimes();
     void KeepLogLine(const LogLine& line);
     void PrintLogTail();
 };

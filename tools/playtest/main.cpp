@@ -10,13 +10,15 @@ int main(int argc, char** argv) {
     ct::LaunchOptions options;
     std::string dataDir, script, size = "1280x720";
     uint64_t seed = 1;
-    bool echo = false;
+    bool echo = false, frameTimes = false;
     cli.add_option("--data-dir", dataDir, "Keep saves, screenshots and caches under this folder");
     cli.add_option("--seed", seed, "Seed of the game's random numbers")->capture_default_str();
     cli.add_option("--date", options.date, "Start the calendar at 'YYYY-MM-DD HH:MM:SS'");
     cli.add_option("--size", size, "Screen size, WxH")->capture_default_str();
     cli.add_option("--ads", options.ads, "Ads: off or sandbox")->check(CLI::IsMember({"off", "sandbox"}));
     cli.add_flag("--echo", echo, "Print the game's log as it comes, not only on a failure");
+    cli.add_flag("--frame-times", frameTimes,
+                 "Draw every frame as with a window and report the longest frames in real time");
     cli.add_option("SCRIPT", script, "The script, or - for standard input")->required();
     CLI11_PARSE(cli, argc, argv);
     options.dataDir = dataDir;
@@ -32,5 +34,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     ct::PlaytestDriver driver(options, echo);
+    driver.TimeFrames(frameTimes);
     return driver.Run(*text, script);
 }

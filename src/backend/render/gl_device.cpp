@@ -3,6 +3,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -496,12 +497,21 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<const Texture>& t) {
     if (g.id && g.version == t->version()) return g.id.get();
     const bool fresh = !g.id;
     if (fresh) g.id = gl::Texture::Make();
+    const std::optional<std::pair<int, int>> rows = fresh ? std::nullopt : t->RowsChangedSince(g.version);
     g.owner = t;
     g.version = t->version();
     glBindTexture(GL_TEXTURE_2D, g.id.get());
+    const bool smooth = t->filter == Texture::Filter::Bilinear;
+    if (rows) {
+        // Only some rows changed (a glyph added to an atlas): the rest of a large picture stays.
+        const size_t row = static_cast<size_t>(t->width()) * 4;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->first, t->width(), rows->second - rows->first, GL_RGBA,
+                        GL_UNSIGNED_BYTE, t->data() + row * static_cast<size_t>(rows->first));
+        if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        return g.id.get();
+    }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->data());
-    const bool smooth = t->filter == Texture::Filter::Bilinear;
     if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
@@ -849,14 +859,26 @@ void GlDevice::DrawUiInto(const UiBatch& batch, Target& target) {
 }
 
 TexturePtr GlDevice::ReadFrame() {
-    auto t = std::make_shared<Texture>(frame_.width, frame_.height);
+    // The picture read last is filled again when nobody else holds it: a frame's worth of fresh memory
+    // costs more to fault in and clear than the read itself.
+    if (!lastRead_ || lastRead_.use_count() > 1 || lastRead_->width() != frame_.width ||
+        lastRead_->height() != frame_.height)
+        lastRead_ = std::make_shared<Texture>(frame_.width, frame_.height);
+    Texture& t = *lastRead_;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo.get());
-    glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, t->data());
+    glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
     // The frame is opaque, whatever blending left in its alpha.
-    for (size_t i = 3; i < t->byteSize(); i += 4) t->data()[i] = 255;
-    t->Apply();
+    constexpr uint32_t kAlpha = std::endian::native == std::endian::little ? 0xFF000000u : 0xFFu;
+    uint8_t* px = t.data();
+    for (size_t i = 0; i + 4 <= t.byteSize(); i += 4) {
+        uint32_t p;
+        std::memcpy(&p, px + i, 4);
+        p |= kAlpha;
+        std::memcpy(px + i, &p, 4);
+    }
+    t.Apply();
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.get());
-    return t;
+    return lastRead_;
 }
 
 void GlDevice::Present() {

@@ -45,7 +45,7 @@ namespace {
 
 /// What every city build of a run shares: its material and the props' meshes.
 struct CityAssets {
-    MaterialPtr material;
+    MaterialPtr material, plainMaterial;
     std::map<PropKind, MeshPtr> props;
     std::map<std::string, MeshPtr> models;
 };
@@ -229,7 +229,7 @@ struct Builder {
         GameObject& go = GameObject::Create(name, &root);
         go.SetLayer(layer);
         go.AddComponent<MeshFilter>().sharedMesh = std::move(mesh);
-        go.AddComponent<MeshRenderer>().sharedMaterials = {CityBuilder::CityMaterial()};
+        go.AddComponent<MeshRenderer>().sharedMaterials = {CityBuilder::CityPlainMaterial()};
     }
 
     /// A raised strip of pavement then lawn or quay from a street's edge to the island's edge.
@@ -609,6 +609,15 @@ MaterialPtr CityBuilder::CityMaterial() {
     return assets.material;
 }
 
+MaterialPtr CityBuilder::CityPlainMaterial() {
+    auto& assets = Application::Current().Get<CityAssets>();
+    if (!assets.plainMaterial) {
+        assets.plainMaterial = std::make_shared<Material>("Lit");
+        assets.plainMaterial->name = "City plain";
+    }
+    return assets.plainMaterial;
+}
+
 void CityBuilder::OnCreate() { Build(); }
 
 void CityBuilder::Clear() {
@@ -676,31 +685,47 @@ bool CityBuilder::Build() {
     b.Props();
     b.Colliders();
 
-    // The merged cells: the city's shapes on the default layer, the small details on "Props".
+    // The merged cells: the city's shapes on the default layer, the small details on "Props". What shows
+    // no window (streets, ground, roofs, containers: most of the triangles) is one mesh for each cell,
+    // drawn without the picture; the walls with windows are gathered by nine cells into one. A software
+    // rasteriser pays far more for a textured surface than for a plain one, and the nine-cell walls keep
+    // the number of draws down.
     Transform* cellsRoot = transform().Find("Cells");
-    const int detailLayer = LayerMask::NameToLayer("Props");
-    std::map<CellKey, MeshPtr> detailMeshes;
-    auto emit = [&](std::map<CellKey, CityMesh>& meshes, bool isDetail) {
-        for (auto& [key, m] : meshes) {
-            if (m.empty()) continue;
-            const std::string name = std::string(isDetail ? "Detail " : "Cell ") + std::to_string(key.x) +
-                                     " " + std::to_string(key.z);
-            triangles_ += static_cast<int>(m.triangleCount());
-            MeshPtr mesh = m.Finish(name);
-            GameObject& go = GameObject::Create(name, cellsRoot);
-            if (isDetail) {
-                go.SetLayer(detailLayer >= 0 ? detailLayer : 0);
-                detailMeshes[key] = mesh;
-                ++detailCells_;
-            } else {
-                ++cells_;
-            }
-            go.AddComponent<MeshFilter>().sharedMesh = mesh;
-            go.AddComponent<MeshRenderer>().sharedMaterials = {CityMaterial()};
-        }
+    const int detailLayer = std::max(LayerMask::NameToLayer("Props"), 0);
+    auto make = [&](const char* kind, CellKey key, CityMesh& m, int layer) {
+        const std::string name = kind + std::to_string(key.x) + " " + std::to_string(key.z);
+        triangles_ += static_cast<int>(m.triangleCount());
+        const bool windowed = m.windowed();
+        MeshPtr mesh = m.Finish(name);
+        GameObject& go = GameObject::Create(name, cellsRoot);
+        go.SetLayer(layer);
+        go.AddComponent<MeshFilter>().sharedMesh = mesh;
+        go.AddComponent<MeshRenderer>().sharedMaterials = {windowed ? CityMaterial() : CityPlainMaterial()};
+        return mesh;
     };
-    emit(b.main, false);
-    emit(b.detail, true);
+    constexpr int kWallGroup = 3;  // cells a side
+    std::map<CellKey, CityMesh> walls;
+    for (auto& [key, m] : b.main) {
+        CityMesh plain = m.TakePlain();
+        const CellKey group{static_cast<int>(std::floor(static_cast<float>(key.x) / kWallGroup)),
+                            static_cast<int>(std::floor(static_cast<float>(key.z) / kWallGroup))};
+        walls[group].Add(m);
+        if (plain.empty()) continue;
+        make("Cell ", key, plain, 0);
+        ++cells_;
+    }
+    for (auto& [key, m] : walls) {
+        if (m.empty()) continue;
+        make("Walls ", key, m, 0);
+        ++cells_;
+    }
+    // A detail cell keeps its triangles in the order they came: its props' triangle numbers count in it.
+    std::map<CellKey, MeshPtr> detailMeshes;
+    for (auto& [key, m] : b.detail) {
+        if (m.empty()) continue;
+        detailMeshes[key] = make("Detail ", key, m, detailLayer);
+        ++detailCells_;
+    }
     for (PendingPiece& p : b.pending)
         if (p.piece) p.piece->batch = detailMeshes[p.cell];
     pieces_ = b.piecesMade;

@@ -35,15 +35,18 @@ public:
     void Clear();
 
     // What the last build made.
-    int cells() const { return cells_; }
+    int cells() const { return cells_; }  ///< meshes on the default layer: cells' plain parts and walls
     int detailCells() const { return detailCells_; }
     int carRoads() const { return carRoads_; }
     int walks() const { return walks_; }
     int pieces() const { return pieces_; }
     int triangles() const { return triangles_; }
 
-    /// The material the whole city draws with: lit, white, the window picture repeating.
+    /// The material of the city's walls with windows: lit, white, the window picture repeating.
     static MaterialPtr CityMaterial();
+    /// The material of everything else in the city (streets, ground, roofs, props, the sea): lit and white,
+    /// with no picture, which the software rasteriser draws at much less cost.
+    static MaterialPtr CityPlainMaterial();
 
     static void Describe(Type<CityBuilder>& type);
 

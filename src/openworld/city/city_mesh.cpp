@@ -17,6 +17,7 @@ void CityMesh::Tri(vec3 a, vec3 b, vec3 c, vec3 outward, Color color, vec2 ua, v
     }
     const vec3 normal = f / len;
     const auto base = static_cast<uint32_t>(v_.size());
+    if (ua != kPlain || ub != kPlain || uc != kPlain) windowTriangles_.push_back(triangleCount());
     v_.insert(v_.end(), {a, b, c});
     n_.insert(n_.end(), {normal, normal, normal});
     uv_.insert(uv_.end(), {ua, ub, uc});
@@ -109,6 +110,44 @@ void CityMesh::Append(const Mesh& mesh, const mat4& m, Color tint) {
             indices_.insert(indices_.end(), {base, base + 1, base + 2});
         }
     }
+}
+
+void CityMesh::Keep(const CityMesh& from, size_t triangle) {
+    const auto base = static_cast<uint32_t>(v_.size());
+    for (size_t e = 0; e < 3; ++e) {
+        const uint32_t i = from.indices_[triangle * 3 + e];
+        v_.push_back(from.v_[i]);
+        n_.push_back(from.n_[i]);
+        uv_.push_back(from.uv_[i]);
+        c_.push_back(from.c_[i]);
+    }
+    indices_.insert(indices_.end(), {base, base + 1, base + 2});
+}
+
+CityMesh CityMesh::TakePlain() {
+    CityMesh plain, windows;
+    auto next = windowTriangles_.begin();
+    for (size_t t = 0; t < triangleCount(); ++t) {
+        const bool window = next != windowTriangles_.end() && *next == t;
+        if (window) {
+            ++next;
+            windows.windowTriangles_.push_back(windows.triangleCount());
+        }
+        (window ? windows : plain).Keep(*this, t);
+    }
+    *this = std::move(windows);
+    return plain;
+}
+
+void CityMesh::Add(const CityMesh& other) {
+    const auto base = static_cast<uint32_t>(v_.size());
+    const size_t firstTriangle = triangleCount();
+    v_.insert(v_.end(), other.v_.begin(), other.v_.end());
+    n_.insert(n_.end(), other.n_.begin(), other.n_.end());
+    uv_.insert(uv_.end(), other.uv_.begin(), other.uv_.end());
+    c_.insert(c_.end(), other.c_.begin(), other.c_.end());
+    for (uint32_t i : other.indices_) indices_.push_back(base + i);
+    for (size_t t : other.windowTriangles_) windowTriangles_.push_back(firstTriangle + t);
 }
 
 MeshPtr CityMesh::Finish(std::string name) {

@@ -33,6 +33,12 @@ public:
 
     size_t triangleCount() const { return indices_.size() / 3; }
     bool empty() const { return indices_.empty(); }
+    /// Whether any triangle shows the window picture.
+    bool windowed() const { return !windowTriangles_.empty(); }
+    /// Moves the triangles that show no windows out into a mesh of their own (each part keeps its order).
+    CityMesh TakePlain();
+    /// Adds a copy of `other`'s triangles.
+    void Add(const CityMesh& other);
     MeshPtr Finish(std::string name);
 
 private:
@@ -40,6 +46,8 @@ private:
     std::vector<vec2> uv_;
     std::vector<Color> c_;
     std::vector<uint32_t> indices_;
+    std::vector<size_t> windowTriangles_;  ///< by number, in order
+    void Keep(const CityMesh& from, size_t triangle);
 };
 
 }  // namespace ct

@@ -63,6 +63,7 @@ const AtlasGlyph& FontLibrary::Glyph(FontStyle style, int px, char32_t c) {
             // Full: start again. Texts lay out every frame, so only this frame may show a stale glyph.
             std::vector<Color> clear(size_t(kAtlasSize) * kAtlasSize, Color(1, 1, 1, 0));
             t.SetPixels(clear);
+            t.Apply();
             glyphs_.clear();
             shelfX_ = shelfY_ = 1;
             shelfHeight_ = 0;
@@ -78,7 +79,7 @@ const AtlasGlyph& FontLibrary::Glyph(FontStyle style, int px, char32_t c) {
                 p[3] = bm.coverage[size_t(r) * bm.width + x];
             }
         }
-        t.Apply();
+        t.ApplyRows(y0, y0 + bm.height);
         shelfX_ += bm.width + 1;
         shelfHeight_ = std::max(shelfHeight_, bm.height);
         g.uvMin = vec2(x0, y0) / float(kAtlasSize);

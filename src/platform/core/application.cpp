@@ -91,6 +91,13 @@ void Application::RunPhase(Phase phase) {
 }
 
 void Application::Frame(float unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point mark = Clock::now();
+    auto partDone = [&](FramePart part) {
+        const Clock::time_point now = Clock::now();
+        frameParts_[static_cast<size_t>(part)] = std::chrono::duration<double>(now - mark).count();
+        mark = now;
+    };
     TimeState& t = time;
     unscaledDelta = std::max(0.f, unscaledDelta);
     t.realTime = realClock_();
@@ -101,6 +108,7 @@ void Application::Frame(float unscaledDelta) {
     t.frameCount++;
 
     RunPhase(Phase::Input);
+    partDone(FramePart::Input);
 
     // Physics steps catch game time up, 0.02 s each; inside one, the frame time is the step's.
     t.delta = t.fixedDelta;
@@ -116,22 +124,30 @@ void Application::Frame(float unscaledDelta) {
     }
     t.delta = delta;
     if (unscaledDelta > 0) t.smoothDelta = t.smoothDelta * 0.8f + delta * 0.2f;
+    partDone(FramePart::Physics);
 
     world_->RunStarts();
     world_->RunList(kListFrame);
     world_->RunTimedCalls();
     world_->routines().StepFrame();
+    partDone(FramePart::Hooks);
     RunPhase(Phase::Trees);
+    partDone(FramePart::Trees);
     RunPhase(Phase::Tweens);
+    partDone(FramePart::Tweens);
     RunPhase(Phase::Animation);
     world_->RunList(kListLateFrame);
+    partDone(FramePart::Animation);
     RunPhase(Phase::Draw);
     world_->RunList(kListGui);
+    partDone(FramePart::Draw);
     world_->routines().StepEndOfFrame();
     world_->FlushDestroyed();
     scenes_->Update();
+    partDone(FramePart::EndOfFrame);
     RunPhase(Phase::Save);
     prefs_->Commit();
+    partDone(FramePart::Save);
 }
 
 void Application::Pause(bool paused) {

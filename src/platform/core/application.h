@@ -2,6 +2,7 @@
 // The running game. Everything that is "one per process" lives here, so a test can stop the game and
 // start it again in one process: the log, the clocks, the generator, the objects and scenes, the
 // saved values, the assets and every service that the platform's parts create on first use.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +44,20 @@ enum class Phase {
     Animation,  ///< animation and IK
     Draw,       ///< drawing and presenting
     Save,       ///< after scene changes: committing saved values
+    Count
+};
+
+/// The parts of a frame as a timing run tells them apart, in the order they run.
+enum class FramePart {
+    Input,
+    Physics,  ///< the physics steps with their hooks and contacts
+    Hooks,    ///< first-frame and frame hooks, timed calls, routines
+    Trees,
+    Tweens,
+    Animation,   ///< animation and IK, late hooks
+    Draw,        ///< drawing (or culling, with no display) and the immediate-mode GUI
+    EndOfFrame,  ///< end-of-frame routines, destruction, the scene change
+    Save,
     Count
 };
 
@@ -98,6 +113,11 @@ public:
     /// Tells every component that the application was paused or resumed, or lost or got focus.
     void Pause(bool paused);
     void Focus(bool focused);
+    /// Real seconds (steady clock) that each part of the last frame took, by FramePart. For timing runs
+    /// only: nothing in the game reads it.
+    const std::array<double, static_cast<size_t>(FramePart::Count)>& lastFrameParts() const {
+        return frameParts_;
+    }
 
 private:
     struct HolderBase {
@@ -136,6 +156,7 @@ private:
     std::function<double()> realClock_;
     double stepAccumulator_ = 0;
     bool quitRequested_ = false;
+    std::array<double, static_cast<size_t>(FramePart::Count)> frameParts_{};
 };
 
 }  // namespace ct

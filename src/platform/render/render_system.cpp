@@ -183,10 +183,11 @@ RenderSystem& RenderSystem::Get() { return Application::Current().Get<RenderSyst
 RenderSystem::RenderSystem() {
     auto& app = Application::Current();
     phase_ = app.AddPhase(Phase::Draw, [this] {
-        if (Application::Current().options().headless || !device_)
-            UpdateVisibility();
-        else
+        const bool display = !Application::Current().options().headless;
+        if ((display && device_) || (drawWithoutDisplay && EnsureDevice()))
             DrawFrame();
+        else
+            UpdateVisibility();
     });
     sceneListener_ = SceneManager::OnSceneLoaded([this](Scene& s, LoadMode mode) {
         if (mode == LoadMode::Single) ReadSceneSettings(s, settings);

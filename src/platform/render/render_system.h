@@ -61,6 +61,8 @@ public:
 
     const RenderStats& stats() const { return stats_; }
     RenderSettings settings;
+    /// Draws every frame with no display too, as with a window (a timing run); the picture is not shown.
+    bool drawWithoutDisplay = false;
 
     // Registration by the components.
     void Add(Camera* c);

@@ -34,9 +34,28 @@ Texture& Texture::operator=(const Texture& o) {
         width_ = o.width_;
         height_ = o.height_;
         pixels_ = o.pixels_;
-        ++version_;  // keeps its id: the renderer uploads the new pixels
+        rowsFrom_ = ++version_;  // keeps its id: the renderer uploads the new pixels
     }
     return *this;
+}
+
+void Texture::ApplyRows(int y0, int y1) {
+    y0 = std::clamp(y0, 0, height_);
+    y1 = std::clamp(y1, y0, height_);
+    if (y0 == y1) return;
+    if (version_ == rowsFrom_) {
+        rowsLo_ = y0;
+        rowsHi_ = y1;
+    } else {
+        rowsLo_ = std::min(rowsLo_, y0);
+        rowsHi_ = std::max(rowsHi_, y1);
+    }
+    ++version_;
+}
+
+std::optional<std::pair<int, int>> Texture::RowsChangedSince(uint64_t since) const {
+    if (since < rowsFrom_ || since >= version_) return std::nullopt;
+    return std::pair(rowsLo_, rowsHi_);
 }
 
 void Texture::Resize(int width, int height, Color fill) {
@@ -48,7 +67,7 @@ void Texture::Resize(int width, int height, Color fill) {
     const uint8_t c[4] = {Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4)
         std::copy(c, c + 4, pixels_.begin() + static_cast<long>(i));
-    ++version_;
+    rowsFrom_ = ++version_;
 }
 
 Color Texture::GetPixel(int x, int y) const {

@@ -3,7 +3,9 @@
 // Pixels are read and written here; the renderer uploads a texture again when its version changes.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -33,7 +35,12 @@ public:
     size_t byteSize() const { return pixels_.size(); }
     void Resize(int width, int height, Color fill = Color::Clear());
     /// Marks the pixels changed, for the renderer.
-    void Apply() { ++version_; }
+    void Apply() { rowsFrom_ = ++version_; }
+    /// Marks only rows [y0, y1) changed: the renderer uploads those alone (a font atlas adds a glyph).
+    void ApplyRows(int y0, int y1);
+    /// The rows [first, last) that hold every change made after version `since`, when all changes since
+    /// then were marked by rows; none when something else changed, or nothing did.
+    std::optional<std::pair<int, int>> RowsChangedSince(uint64_t since) const;
     uint64_t version() const { return version_; }
     /// Unique for the process's run; the renderer keys its copies by it.
     uint64_t id() const { return id_; }
@@ -46,6 +53,8 @@ private:
     int width_, height_;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
+    uint64_t rowsFrom_ = 1;        ///< the version of the last change of more than rows
+    int rowsLo_ = 0, rowsHi_ = 0;  ///< the rows changed since rowsFrom_
     uint64_t id_;
 };
 
