@@ -63,10 +63,8 @@ const bool kInstalled = (SetPhysicsEngineFactory(&MakeEngine), true);
 bool Obj::dynamic() const { return kind == Body && body && !body->body->isKinematic; }
 
 Collider* Obj::ColliderAt(int childIndex) const {
-    if (kind != Body) return collider ? collider->collider : nullptr;
-    if (childIndex >= 0 && childIndex < static_cast<int>(children.size()))
-        return children[childIndex]->collider;
-    return children.empty() ? nullptr : children.front()->collider;
+    const ColliderRec* rec = RecAt(childIndex);
+    return rec ? rec->collider : nullptr;
 }
 
 ColliderRec* Obj::RecAt(int childIndex) const {

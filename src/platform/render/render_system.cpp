@@ -174,6 +174,18 @@ const bool kSettingsCheck = [] {
                         }});
     return true;
 }();
+
+/// Whether `cam` draws the renderer's mesh: a mesh with vertices, on a layer the camera draws, in its
+/// frustum and within the layer's reach. `box` is then the mesh's world box. Drawing and the culling
+/// with no display both ask this, so that what is visible is the same with and without a window.
+bool Draws(const Camera& cam, const Frustum& frustum, vec3 eye, const Renderer& r, const Mesh* mesh,
+           Bounds& box) {
+    const int layer = r.gameObject().layer();
+    if (!mesh || mesh->vertices().empty() || !cam.DrawsLayer(layer)) return false;
+    box = r.BoundsOf(mesh);
+    const float limit = cam.CullDistance(layer);
+    return frustum.Sees(box) && box.SqrDistance(eye) <= limit * limit;
+}
 }  // namespace
 
 RenderSettings& RenderSettings::Current() { return RenderSystem::Get().settings; }
@@ -267,7 +279,7 @@ Environment RenderSystem::MakeEnvironment() const {
 }
 
 void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
-                           std::vector<DrawItem>& transparent, std::vector<Renderer*>* seen, bool cullOnly) {
+                           std::vector<DrawItem>& transparent, std::vector<Renderer*>* seen) {
     opaque.clear();
     transparent.clear();
     const mat4 view = cam.worldToCameraMatrix();
@@ -336,30 +348,25 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
     std::vector<Group> groups;
     Compact();
     for (Renderer* r : renderers_) {
-        const int layer = r->gameObject().layer();
         MeshPtr mesh = r->DrawnMesh();
-        bool drawn = false;
-        if (mesh && !mesh->vertices().empty() && cam.DrawsLayer(layer)) {
-            const Bounds b = r->BoundsOf(mesh.get());
-            const float limit = cam.CullDistance(layer);
-            drawn = frustum.Sees(b) && b.SqrDistance(eye) <= limit * limit;
-            if (drawn && !cullOnly) {
-                if (r->batch && FitsVertexColor(r->Tint())) {
-                    auto g = std::find_if(groups.begin(), groups.end(),
-                                          [&](const Group& g) { return g.batch == r->batch.get(); });
-                    if (g == groups.end())
-                        groups.push_back({r->batch.get(), {r}, b});
-                    else {
-                        g->members.push_back(r);
-                        g->bounds.Encapsulate(b);
-                    }
-                } else {
-                    emit(mesh, r->DrawMatrix(), r->Tint(), b, r->DrawnMaterials());
-                }
-            }
+        Bounds b;
+        if (!Draws(cam, frustum, eye, *r, mesh.get(), b)) {
+            ++stats_.culled;
+            continue;
         }
-        if (drawn && seen) seen->push_back(r);
-        if (!drawn) ++stats_.culled;
+        if (r->batch && FitsVertexColor(r->Tint())) {
+            auto g = std::find_if(groups.begin(), groups.end(),
+                                  [&](const Group& g) { return g.batch == r->batch.get(); });
+            if (g == groups.end())
+                groups.push_back({r->batch.get(), {r}, b});
+            else {
+                g->members.push_back(r);
+                g->bounds.Encapsulate(b);
+            }
+        } else {
+            emit(mesh, r->DrawMatrix(), r->Tint(), b, r->DrawnMaterials());
+        }
+        if (seen) seen->push_back(r);
     }
     for (Group& g : groups) {
         if (g.members.size() == 1) {
@@ -387,16 +394,9 @@ void RenderSystem::Cull(const Camera& cam) {
     const vec3 eye = cam.transform().position();
     Compact();
     for (Renderer* r : renderers_) {
-        const int layer = r->gameObject().layer();
         MeshPtr hold;
-        const Mesh* mesh = r->PeekMesh(hold);
-        bool drawn = false;
-        if (mesh && !mesh->vertices().empty() && cam.DrawsLayer(layer)) {
-            const Bounds b = r->BoundsOf(mesh);
-            const float limit = cam.CullDistance(layer);
-            drawn = frustum.Sees(b) && b.SqrDistance(eye) <= limit * limit;
-        }
-        if (drawn)
+        Bounds b;
+        if (Draws(cam, frustum, eye, *r, r->PeekMesh(hold), b))
             r->seenPass_ = pass_;
         else
             ++stats_.culled;
@@ -421,17 +421,16 @@ void RenderSystem::UpdateVisibility() {
     ApplyVisibility();
 }
 
-void RenderSystem::Render(bool draw) {
+void RenderSystem::Render() {
     stats_ = {};
     ++pass_;
     std::vector<Renderer*> seen;
     std::vector<DrawItem> opaque, transparent;
     const Environment env = MakeEnvironment();
-    if (draw) device_->BeginFrame(Screen::width(), Screen::height());
+    device_->BeginFrame(Screen::width(), Screen::height());
     bool screenDrawn = false;
     for (Camera* cam : cameras()) {
-        Collect(*cam, opaque, transparent, &seen, !draw);
-        if (!draw) continue;
+        Collect(*cam, opaque, transparent, &seen);
         ViewData view = cam->MakeView();
         view.environment = env;
         device_->DrawView(view, opaque, transparent);
@@ -445,7 +444,7 @@ void RenderSystem::Render(bool draw) {
                     times * static_cast<int>(item.mesh->GetTriangles(item.subMesh).size() / 3);
             }
     }
-    if (draw && !screenDrawn) {
+    if (!screenDrawn) {
         // No camera draws the frame: it is cleared to black, as an empty screen is.
         ViewData view;
         view.clear = ClearFlags::SolidColor;
@@ -455,21 +454,19 @@ void RenderSystem::Render(bool draw) {
     // Visibility: seen by at least one camera this frame.
     for (Renderer* r : seen) r->seenPass_ = pass_;
     ApplyVisibility();
-    if (draw) {
-        ui_.Clear(Screen::width(), Screen::height());
-        if (auto* sources = Application::Current().Find<UiSources>()) {
-            auto list = sources->sources;
-            std::stable_sort(list.begin(), list.end(),
-                             [](UiSource* a, UiSource* b) { return a->order < b->order; });
-            for (UiSource* s : list) s->FillUi(ui_);
-        }
-        if (!ui_.calls.empty()) device_->DrawUi(ui_);
+    ui_.Clear(Screen::width(), Screen::height());
+    if (auto* sources = Application::Current().Find<UiSources>()) {
+        auto list = sources->sources;
+        std::stable_sort(list.begin(), list.end(),
+                         [](UiSource* a, UiSource* b) { return a->order < b->order; });
+        for (UiSource* s : list) s->FillUi(ui_);
     }
+    if (!ui_.calls.empty()) device_->DrawUi(ui_);
 }
 
 void RenderSystem::DrawFrame() {
     if (!device_) return UpdateVisibility();
-    Render(true);
+    Render();
     device_->Present();
 }
 
@@ -494,7 +491,7 @@ TexturePtr RenderSystem::RenderCameras(std::span<Camera* const> list, int width,
 
 TexturePtr RenderSystem::Capture(std::string* error) {
     if (!EnsureDevice(error)) return nullptr;
-    Render(true);
+    Render();
     return device_->ReadFrame();
 }
 

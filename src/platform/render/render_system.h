@@ -54,9 +54,8 @@ public:
     void UpdateVisibility();
 
     /// What a camera would draw now: culled and sorted, opaque near to far, then blended far to near.
-    /// With `cullOnly` the lists stay empty: only `seen` is filled.
     void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
-                 std::vector<Renderer*>* seen = nullptr, bool cullOnly = false);
+                 std::vector<Renderer*>* seen = nullptr);
     Environment MakeEnvironment() const;
 
     const RenderStats& stats() const { return stats_; }
@@ -80,7 +79,7 @@ public:
     }
 
 private:
-    void Render(bool present);
+    void Render();
     /// Marks the renderers that `camera` draws as seen in this pass and counts the others as culled.
     void Cull(const Camera& camera);
     /// Tells the renderers whose visibility changed, from the renderers seen in this pass.
