@@ -222,6 +222,15 @@ GameObject* PlaytestDriver::FindObject(const std::string& path) {
     return app_->world().FindByPath(path, true);
 }
 
+Result PlaytestDriver::EvaluateNumber(const std::string& expr, const std::string& empty, const char* what,
+                                      double& value) {
+    std::string text;
+    if (auto f = Evaluate(expr, text)) return f;
+    if (text.empty()) text = empty;
+    if (!ParseDouble(text, value)) return Fail(expr + " is " + what + ": \"" + text + "\"");
+    return std::nullopt;
+}
+
 Result PlaytestDriver::Evaluate(const std::string& expr, std::string& out) {
     auto colon = expr.find(':');
     std::string kind = colon == std::string::npos ? expr : expr.substr(0, colon);
@@ -244,12 +253,9 @@ Result PlaytestDriver::Evaluate(const std::string& expr, std::string& out) {
         if (kind == "since") {
             auto k = kept.find(arg);
             if (k == kept.end()) return Fail("nothing kept as \"" + arg + "\"");
-            std::string now;
-            if (auto f = Evaluate(k->second.expr, now)) return f;
-            if (now.empty()) now = k->second.empty;
             double value;
-            if (!ParseDouble(now, value))
-                return Fail(k->second.expr + " is no longer a number: \"" + now + "\"");
+            if (auto f = EvaluateNumber(k->second.expr, k->second.empty, "no longer a number", value))
+                return f;
             out = ToText(value - k->second.value);
             return std::nullopt;
         }
@@ -403,12 +409,9 @@ std::map<std::string, PlaytestDriver::Command>& PlaytestDriver::Commands() {
         {"keep",
          {2, 3, "keep NAME EXPR [EMPTY]",
           [](PlaytestDriver& d, const Args& a) -> Result {
-              std::string v;
-              if (auto f = d.Evaluate(a[1], v)) return f;
               const std::string empty = a.size() > 2 ? a[2] : "";
-              if (v.empty()) v = empty;
               double value;
-              if (!ParseDouble(v, value)) return Fail(a[1] + " is not a number: \"" + v + "\"");
+              if (auto f = d.EvaluateNumber(a[1], empty, "not a number", value)) return f;
               d.kept[a[0]] = {a[1], empty, value};
               return std::nullopt;
           }}},

@@ -53,6 +53,9 @@ public:
     void RunFor(double seconds);
     /// Evaluates an expression to its text.
     Result Evaluate(const std::string& expr, std::string& out);
+    /// Evaluates an expression to a number, an empty text standing for `empty`; `what` says, in a
+    /// failure, what the text was expected to be.
+    Result EvaluateNumber(const std::string& expr, const std::string& empty, const char* what, double& value);
     /// An object by name or "Parent/Child" path, active or not.
     GameObject* FindObject(const std::string& path);
     static bool Compare(const std::string& actual, const std::string& op, const std::string& expected,
