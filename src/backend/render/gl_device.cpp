@@ -266,6 +266,10 @@ bool GlDevice::Compile(Program& p, const char* vs, const char* fs, std::string& 
     glAttachShader(p.id.get(), v.get());
     glAttachShader(p.id.get(), f.get());
     glLinkProgram(p.id.get());
+    // Once linked the program stands alone: detached, the shaders are deleted with their handles and
+    // the driver lets go of what it kept of each.
+    glDetachShader(p.id.get(), v.get());
+    glDetachShader(p.id.get(), f.get());
     GLint ok = 0;
     glGetProgramiv(p.id.get(), GL_LINK_STATUS, &ok);
     if (!ok) {
