@@ -759,6 +759,9 @@ void GlDevice::DrawView(const ViewData& view, std::span<const DrawItem> opaque,
     }
     glDisable(GL_SCISSOR_TEST);
     DrawItems(opaque, view, Pass::Opaque);
+    // The opaque surfaces go to the driver before the rest: a software driver holds every triangle of a
+    // frame's work until it draws it, and the city's alone are many megabytes.
+    glFlush();
     DrawItems(opaque, view, Pass::Lights);
     if (view.clear == ClearFlags::Sky) DrawSky(view);
     DrawItems(transparent, view, Pass::Blended);
