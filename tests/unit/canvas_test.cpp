@@ -1,6 +1,7 @@
 // Rect maths, canvas scaling, drawing order, hit-testing and the layout pass.
 #include <gtest/gtest.h>
 
+#include "platform/canvas/font.h"
 #include "platform/canvas/layout/layout.h"
 #include "platform/canvas/text.h"
 #include "platform/scene/prefab.h"
@@ -261,6 +262,57 @@ TEST(Text, WrapsByCharactersAndReadsColourTags) {
     text.text = "abcdefghij";  // ten characters of ceil(s / 2) px at size s; a line is s high
     EXPECT_EQ(text.Lines().size(), 1u);
     EXPECT_EQ(text.fontSizeUsedForBestFit(), 10) << "size 11 would wrap to two lines, too high";
+}
+
+// Square glyphs as large as their pixel size, each filled with a coverage of its own.
+class SquareFace : public FontFace {
+public:
+    FontMetrics Metrics(int px) override { return {float(px), 0, float(px)}; }
+    bool Glyph(char32_t c, int px, GlyphBitmap& out) override {
+        out = {};
+        out.width = out.height = px;
+        out.advance = float(px);
+        out.coverage.assign(size_t(px) * px, static_cast<uint8_t>(1 + c % 250));
+        return true;
+    }
+};
+
+TEST(FontLibrary, TheAtlasGrowsOnceWhenFullThenStartsAgainAndEveryGlyphReadsBackAtItsPlace) {
+    FontLibrary fonts;
+    fonts.open = [](FontStyle) { return std::make_unique<SquareFace>(); };
+    EXPECT_FALSE(fonts.atlas()->mipmaps) << "glyphs are drawn at their own size";
+    const int first = fonts.atlas()->width();
+    // The glyph's coverage, read from the atlas at the middle of its rectangle.
+    auto covers = [&](const AtlasGlyph& g, char32_t c) {
+        const Texture& t = *fonts.atlas();
+        vec2 mid = (g.uvMin + g.uvMax) * 0.5f * vec2(t.width(), t.height());
+        return std::lround(t.GetPixel(int(mid.x), int(mid.y)).a * 255) == 1 + long(c % 250);
+    };
+    // 100 px glyphs: 10 a shelf of the first atlas, 100 fill it; the next grows it.
+    const int perFirst = (first / 101) * (first / 101);
+    char32_t c = 0;
+    for (; c < char32_t(perFirst); ++c) ASSERT_TRUE(covers(fonts.Glyph(FontStyle::Normal, 100, c), c));
+    EXPECT_EQ(fonts.generation(), 0);
+    EXPECT_EQ(fonts.atlas()->width(), first);
+    const AtlasGlyph& grown = fonts.Glyph(FontStyle::Normal, 100, c);
+    EXPECT_EQ(fonts.generation(), 1);
+    EXPECT_EQ(fonts.atlas()->width(), 2 * first);
+    EXPECT_EQ(fonts.atlas()->height(), 2 * first);
+    EXPECT_TRUE(covers(grown, c));
+    EXPECT_NEAR((grown.uvMax.x - grown.uvMin.x) * fonts.atlas()->width(), 100, 1e-3);
+    // Filling the large one starts it again at the same size.
+    const int perGrown = (2 * first / 101) * (2 * first / 101);
+    for (int i = 1; i < perGrown; ++i) {
+        ++c;
+        ASSERT_TRUE(covers(fonts.Glyph(FontStyle::Normal, 100, c), c));
+    }
+    EXPECT_EQ(fonts.generation(), 1);
+    ++c;
+    const AtlasGlyph& again = fonts.Glyph(FontStyle::Normal, 100, c);
+    EXPECT_EQ(fonts.generation(), 2);
+    EXPECT_EQ(fonts.atlas()->width(), 2 * first);
+    EXPECT_TRUE(covers(again, c));
+    EXPECT_TRUE(covers(fonts.Glyph(FontStyle::Normal, 100, 0), 0)) << "an old glyph is made again";
 }
 
 }  // namespace

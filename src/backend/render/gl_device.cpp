@@ -266,6 +266,10 @@ bool GlDevice::Compile(Program& p, const char* vs, const char* fs, std::string& 
     glAttachShader(p.id.get(), v.get());
     glAttachShader(p.id.get(), f.get());
     glLinkProgram(p.id.get());
+    // Once linked the program stands alone: detached, the shaders are deleted with their handles and
+    // the driver lets go of what it kept of each.
+    glDetachShader(p.id.get(), v.get());
+    glDetachShader(p.id.get(), f.get());
     GLint ok = 0;
     glGetProgramiv(p.id.get(), GL_LINK_STATUS, &ok);
     if (!ok) {
@@ -502,18 +506,22 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<const Texture>& t) {
     g.version = t->version();
     glBindTexture(GL_TEXTURE_2D, g.id.get());
     const bool smooth = t->filter == Texture::Filter::Bilinear;
+    const bool mipmaps = smooth && t->mipmaps;
     if (rows) {
         // Only some rows changed (a glyph added to an atlas): the rest of a large picture stays.
         const size_t row = static_cast<size_t>(t->width()) * 4;
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->first, t->width(), rows->second - rows->first, GL_RGBA,
                         GL_UNSIGNED_BYTE, t->data() + row * static_cast<size_t>(rows->first));
-        if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         return g.id.get();
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->data());
-    if (smooth) glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    mipmaps  ? GL_LINEAR_MIPMAP_NEAREST
+                    : smooth ? GL_LINEAR
+                             : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     const GLint wrap = t->wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -751,6 +759,9 @@ void GlDevice::DrawView(const ViewData& view, std::span<const DrawItem> opaque,
     }
     glDisable(GL_SCISSOR_TEST);
     DrawItems(opaque, view, Pass::Opaque);
+    // The opaque surfaces go to the driver before the rest: a software driver holds every triangle of a
+    // frame's work until it draws it, and the city's alone are many megabytes.
+    glFlush();
     DrawItems(opaque, view, Pass::Lights);
     if (view.clear == ClearFlags::Sky) DrawSky(view);
     DrawItems(transparent, view, Pass::Blended);

@@ -20,6 +20,7 @@ Texture::Texture(int width, int height, Color fill) : width_(0), height_(0), id_
 Texture::Texture(const Texture& o)
     : filter(o.filter),
       wrap(o.wrap),
+      mipmaps(o.mipmaps),
       name(o.name),
       width_(o.width_),
       height_(o.height_),
@@ -30,6 +31,7 @@ Texture& Texture::operator=(const Texture& o) {
     if (this != &o) {
         filter = o.filter;
         wrap = o.wrap;
+        mipmaps = o.mipmaps;
         name = o.name;
         width_ = o.width_;
         height_ = o.height_;

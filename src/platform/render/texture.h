@@ -47,6 +47,9 @@ public:
 
     Filter filter = Filter::Bilinear;
     Wrap wrap = Wrap::Clamp;
+    /// Whether a smooth texture gets the smaller copies that drawing it shrunk needs. A picture always
+    /// drawn at its own size (a font atlas) does without them: less memory, and a cheaper upload.
+    bool mipmaps = true;
     std::string name;
 
 private:
