@@ -1,5 +1,6 @@
 #include "openworld/city/city_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -69,6 +70,8 @@ struct BuiltCity {
         MeshPtr mesh;
         CellKey cell;
         size_t first, last;
+        /// Its triangles' corners in its batch as built: knocked loose, it takes them out.
+        std::vector<uint32_t> corners;
     };
     std::vector<Piece> pieces;
     std::vector<std::pair<CellKey, std::shared_ptr<const SharedTriangles>>> solids;
@@ -79,8 +82,6 @@ struct BuiltCity {
         bool windowed;
         bool detail;
         CellKey key;
-        /// A detail cell's triangles as built: a knocked prop takes its own out of them.
-        std::vector<uint32_t> triangles;
     };
     std::vector<Cell> cells;
     int triangleCount = 0;
@@ -771,8 +772,7 @@ bool CityBuilder::Build() {
         const bool windowed = m.windowed();
         const bool detail = kind[0] == 'D';
         MeshPtr mesh = m.Finish(name);
-        built.cells.push_back({name, mesh, layer, windowed, detail, key,
-                               detail ? mesh->GetTriangles(0) : std::vector<uint32_t>{}});
+        built.cells.push_back({name, mesh, layer, windowed, detail, key});
     };
     if (!again) {
         constexpr int kWallGroup = 3;  // cells a side
@@ -794,8 +794,6 @@ bool CityBuilder::Build() {
     std::map<CellKey, MeshPtr> detailMeshes;
     for (BuiltCity::Cell& cell : built.cells) {
         if (cell.detail) {
-            // Props knocked loose in the last city took their triangles out: this one has them all.
-            if (cell.mesh->GetTriangles(0) != cell.triangles) cell.mesh->SetTriangles(cell.triangles);
             detailMeshes[cell.key] = cell.mesh;
             ++detailCells_;
         } else {
@@ -808,6 +806,25 @@ bool CityBuilder::Build() {
                                                                          : CityPlainMaterial()};
     }
     triangles_ = built.triangleCount;
+    // Props knocked loose in the last city took their triangles out of their batches: put them back.
+    std::map<Mesh*, std::vector<uint32_t>> mended;
+    for (BuiltCity::Piece& piece : built.pieces) {
+        const MeshPtr& batch = detailMeshes[piece.cell];
+        if (!batch) continue;
+        const auto& now = batch->GetTriangles(0);
+        const size_t from = piece.first * 3, to = piece.last * 3;
+        if (to > now.size()) continue;
+        if (!again) {
+            piece.corners.assign(now.begin() + static_cast<long>(from), now.begin() + static_cast<long>(to));
+            continue;
+        }
+        if (std::equal(piece.corners.begin(), piece.corners.end(), now.begin() + static_cast<long>(from)))
+            continue;
+        auto [it, fresh] = mended.try_emplace(batch.get());
+        if (fresh) it->second = now;
+        std::copy(piece.corners.begin(), piece.corners.end(), it->second.begin() + static_cast<long>(from));
+    }
+    for (auto& [batch, corners] : mended) batch->SetTriangles(std::move(corners));
     for (PendingPiece& p : b.pending)
         if (p.piece) p.piece->batch = detailMeshes[p.cell];
     pieces_ = b.piecesMade;
