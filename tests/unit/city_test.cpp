@@ -2,6 +2,7 @@
 // break, and the minimap.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "career/traffic/traffic_point_info.h"
@@ -18,6 +19,7 @@
 #include "openworld/props/layout_tools.h"
 #include "openworld/props/pooled_effects.h"
 #include "openworld/traffic/path_system.h"
+#include "platform/assets/assets.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
@@ -264,6 +266,68 @@ TEST_F(BuiltCity, RoadPointsKeepTheirTriggersInThePhysicsOnlyNearTheFocus) {
     };
     check({0, 10, 0});
     check({-300, 10, 250});
+}
+
+TEST_F(BuiltCity, ABuildAgainLaysOutTheSameCityWithTheKnockedPropsBackInTheirBatches) {
+    auto firstPiece = [&] {
+        const auto pieces = builder->gameObject().GetComponentsInChildren<CityPiece>(true);
+        return pieces.empty() ? nullptr : pieces.front();
+    };
+    auto drawn = [](const CityPiece& piece) {
+        const auto& tris = piece.batch->GetTriangles(0);
+        int kept = 0;
+        for (int k = piece.firstTriangle; k < piece.lastTriangle; ++k) {
+            const size_t i = static_cast<size_t>(k) * 3;
+            kept += tris[i] != tris[i + 1] ? 1 : 0;
+        }
+        return kept;
+    };
+    CityPiece* piece = firstPiece();
+    ASSERT_NE(piece, nullptr);
+    const int cells = builder->cells(), details = builder->detailCells(), pieces = builder->pieces(),
+              triangles = builder->triangles();
+    const int own = drawn(*piece);
+    ASSERT_GT(own, 0);
+    const MeshPtr batch = piece->batch;
+    piece->Release();
+    ASSERT_EQ(drawn(*piece), 0);
+
+    ASSERT_TRUE(builder->Build());
+    CityPiece* again = firstPiece();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->batch, batch) << "the same recipe's meshes are kept";
+    EXPECT_EQ(drawn(*again), own) << "a prop knocked loose in the last city is drawn by its batch again";
+    EXPECT_EQ(builder->cells(), cells);
+    EXPECT_EQ(builder->detailCells(), details);
+    EXPECT_EQ(builder->pieces(), pieces);
+    EXPECT_EQ(builder->triangles(), triangles);
+}
+
+TEST(CityBuilder, ARecipeChangedOnTheDiskBuildsTheNewCity) {
+    auto recipe = [](const char* streets) {
+        return std::string(R"({ "size": [400, 400], "streetsX": )") + streets + R"(, "streetsZ": [-150, 150],
+            "districts": [ { "name": "Homes", "kind": "homes" } ] })";
+    };
+    TempAssets files(
+        std::map<std::string, std::string>{{"resources/City/Small.json", recipe("[-150, 150]")}});
+    auto build = [](TestApp&) {
+        GameObject& go = GameObject::Create("City");
+        auto& builder = go.AddComponent<CityBuilder>();
+        builder.recipe = "City/Small";
+        builder.Build();
+        const int made = builder.triangles();
+        Object::DestroyImmediate(&go);
+        return made;
+    };
+    TestApp t(files.root);
+    const int two = build(t);
+    EXPECT_EQ(build(t), two);
+    std::ofstream(files.root / "resources/City/Small.json") << recipe("[-150, 0, 150]");
+    t.app.assets().ClearCache();
+    const int three = build(t);
+    EXPECT_GT(three, two) << "a third street";
+    TestApp fresh(files.root);
+    EXPECT_EQ(build(fresh), three);
 }
 
 TEST(StreetLamp, ACarDrivenIntoALampKnocksItOverUnlessItIsSlow) {

@@ -639,6 +639,42 @@ TEST(Physics, MeshCollidersFromTriangles) {
     EXPECT_TRUE(bad.indices().empty());
 }
 
+TEST(Physics, SharedTrianglesCollideWhereEachColliderHasThemAndOutliveTheirGame) {
+    // One square of two triangles at y = 0, used by colliders of other scales and by a later game.
+    auto square = std::make_shared<SharedTriangles>();
+    square->positions = {{-10, 0, -10}, {-10, 0, 10}, {10, 0, 10}, {10, 0, -10}};
+    square->indices = {0, 1, 2, 0, 2, 3};
+    const std::shared_ptr<const SharedTriangles> shared = square;
+    auto floorAt = [](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 50, 0}, {0, -1, 0}, hit) ? hit.point.y : -1.f;
+    };
+    for (int game = 0; game < 2; ++game) {
+        TestApp t;
+        for (float x : {0.f, 100.f}) {
+            GameObject& floor = GameObject::Create("Floor");
+            floor.transform().SetPosition({x, 1, 0});
+            floor.AddComponent<MeshCollider>().SetTriangles(shared);
+        }
+        GameObject& raised = GameObject::Create("Raised");
+        raised.transform().SetPosition({200, 1, 0});
+        raised.transform().SetLocalScale({2, 3, 2});
+        raised.AddComponent<MeshCollider>().SetTriangles(shared);
+        // A scaled one is a shape of its own; a turned one turns the shared shape.
+        GameObject& slope = GameObject::Create("Slope");
+        slope.transform().SetPosition({300, 1, 0});
+        slope.transform().SetRotation(EulerToQuat({0, 0, 30}));
+        slope.AddComponent<MeshCollider>().SetTriangles(shared);
+        t.Frame();
+        EXPECT_NEAR(floorAt(0), 1, 1e-4f) << game;
+        EXPECT_NEAR(floorAt(100), 1, 1e-4f) << game;
+        EXPECT_NEAR(floorAt(215), 1, 1e-4f) << game << ": twice as wide, so 15 m out is on it";
+        EXPECT_NEAR(floorAt(105), 1, 1e-4f) << game;
+        EXPECT_LT(floorAt(115), 0) << game << ": off the unscaled one";
+        EXPECT_NEAR(std::fabs(floorAt(305) - 1), 5 * std::tan(glm::radians(30.f)), 0.01f) << game;
+    }
+}
+
 TEST(Physics, CharacterClimbsALowStepAndStopsAtAWall) {
     struct Case {
         float step;  // height of the step, metres

@@ -323,6 +323,21 @@ ShapeDesc BulletPhysics::Describe(ColliderRec& rec) {
     return d;
 }
 
+namespace {
+/// The shape that shared triangles keep (SharedTriangles::built).
+struct SharedMesh {
+    std::unique_ptr<btTriangleMesh> mesh;
+    std::unique_ptr<btBvhTriangleMeshShape> shape;  ///< reads the mesh, so it goes first
+};
+
+std::unique_ptr<btTriangleMesh> TriangleMesh(const std::vector<vec3>& pos, const std::vector<uint32_t>& idx) {
+    auto mesh = std::make_unique<btTriangleMesh>();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3)
+        mesh->addTriangle(B(pos[idx[i]]), B(pos[idx[i + 1]]), B(pos[idx[i + 2]]), false);
+    return mesh;
+}
+}  // namespace
+
 void BulletPhysics::BuildShape(ColliderRec& rec) {
     rec.shape.reset();
     rec.mesh.reset();
@@ -362,10 +377,20 @@ void BulletPhysics::BuildShape(ColliderRec& rec) {
                 hull->setMargin(0.01f);
                 hull->setLocalScaling(B(d.scale));
                 rec.shape = std::move(hull);
+            } else if (d.scale == vec3(1)) {
+                // Unscaled triangles keep their shape with them: whoever uses them next (another
+                // collider, or the same city built again by a later load) takes the one built here.
+                const SharedTriangles& shared = *m->triangles();
+                if (!shared.built) {
+                    auto built = std::make_shared<SharedMesh>();
+                    built->mesh = TriangleMesh(pos, idx);
+                    built->shape = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true);
+                    shared.built = built;
+                }
+                auto built = std::static_pointer_cast<SharedMesh>(shared.built);
+                rec.shape = std::shared_ptr<btCollisionShape>(built, built->shape.get());
             } else {
-                rec.mesh = std::make_unique<btTriangleMesh>();
-                for (size_t i = 0; i + 2 < idx.size(); i += 3)
-                    rec.mesh->addTriangle(B(pos[idx[i]]), B(pos[idx[i + 1]]), B(pos[idx[i + 2]]), false);
+                rec.mesh = TriangleMesh(pos, idx);
                 auto tri = std::make_unique<btBvhTriangleMeshShape>(rec.mesh.get(), true);
                 tri->setLocalScaling(B(d.scale));
                 rec.shape = std::move(tri);

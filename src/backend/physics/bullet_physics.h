@@ -49,8 +49,8 @@ struct ColliderRec {
     size_t slot = 0;  ///< its place in the physics' list of colliders
     ShapeDesc desc;
     std::unique_ptr<btTriangleMesh> mesh;
-    std::unique_ptr<btCollisionShape> shape;
-    std::unique_ptr<Obj> own;  ///< its own object when it is static, a trigger or a character
+    std::shared_ptr<btCollisionShape> shape;  ///< its own, or one that shared triangles keep
+    std::unique_ptr<Obj> own;                 ///< its own object when it is static, a trigger or a character
     BodyRec* owner = nullptr;
     bool valid = false;  ///< its shape could be made
     /// The lossy scale of its transform, and the transform and change count it was read at.

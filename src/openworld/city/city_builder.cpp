@@ -1,7 +1,9 @@
 #include "openworld/city/city_builder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "career/traffic/traffic_point_info.h"
 #include "openworld/city/city_mesh.h"
@@ -11,6 +13,7 @@
 #include "openworld/props/lamp.h"
 #include "openworld/traffic/path_deal.h"
 #include "openworld/traffic/path_system.h"
+#include "platform/assets/assets.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/physics/collider.h"
@@ -43,11 +46,53 @@ void CityBuilder::Describe(Type<CityBuilder>& type) {
 
 namespace {
 
-/// What every city build of a run shares: its material and the props' meshes.
+struct CellKey {
+    int x, z;
+    bool operator<(const CellKey& o) const { return x != o.x ? x < o.x : z < o.z; }
+};
+
+/// A cell's static collision: its boxes as one triangle mesh.
+struct Collision {
+    std::vector<vec3> positions;
+    std::vector<uint32_t> indices;
+};
+
+/// What a build made from its recipe that the next build of the same recipe makes alike: the merged
+/// meshes, the collision triangles and the knockable props with their places in their batches. A bus
+/// level and an open-world level both stand in the same city, so a later load lays out these again
+/// rather than building them; the meshes it keeps stay uploaded for drawing.
+struct BuiltCity {
+    std::string key;  ///< the recipe's path and text
+    MeshPtr island, sea;
+    struct Piece {
+        PlannedProp prop;
+        quat rotation;
+        MeshPtr mesh;
+        CellKey cell;
+        size_t first, last;
+        /// Its triangles' corners in its batch as built: knocked loose, it takes them out.
+        std::vector<uint32_t> corners;
+    };
+    std::vector<Piece> pieces;
+    std::vector<std::pair<CellKey, std::shared_ptr<const SharedTriangles>>> solids;
+    struct Cell {
+        std::string name;
+        MeshPtr mesh;
+        int layer;
+        bool windowed;
+        bool detail;
+        CellKey key;
+    };
+    std::vector<Cell> cells;
+    int triangleCount = 0;
+};
+
+/// What every city build of a run shares: its material, the props' meshes and the last city built.
 struct CityAssets {
     MaterialPtr material, plainMaterial;
     std::map<PropKind, MeshPtr> props;
     std::map<std::string, MeshPtr> models;
+    BuiltCity built;
 };
 
 /// The model a kind of prop is drawn with; none for those made of boxes.
@@ -119,11 +164,6 @@ TexturePtr FacadeTexture() {
     return t;
 }
 
-struct CellKey {
-    int x, z;
-    bool operator<(const CellKey& o) const { return x != o.x ? x < o.x : z < o.z; }
-};
-
 struct PendingPiece {
     Ref<CityPiece> piece;
     CellKey cell;
@@ -134,6 +174,7 @@ struct Builder {
     const CityLayout& layout;
     const CityPlan& plan;
     Transform& root;
+    BuiltCity& built;
     std::map<CellKey, CityMesh> main, detail;
     std::vector<PendingPiece> pending;
     Transform* propsRoot = nullptr;
@@ -167,10 +208,6 @@ struct Builder {
 
     /// Static collision: the boxes of a cell become one triangle mesh, so that the physics keeps a
     /// hundred shapes for the city rather than thousands.
-    struct Collision {
-        std::vector<vec3> positions;
-        std::vector<uint32_t> indices;
-    };
     std::map<CellKey, Collision> solids;
 
     void Solid(vec3 lo, vec3 hi) {
@@ -185,12 +222,32 @@ struct Builder {
     }
 
     void Colliders() {
-        Transform* parent = root.Find("Colliders");
         for (auto& [key, c] : solids) {
+            auto shared = std::make_shared<SharedTriangles>();
+            shared->positions = std::move(c.positions);
+            shared->indices = std::move(c.indices);
+            built.solids.emplace_back(key, std::move(shared));
+        }
+        solids.clear();
+        LayColliders();
+    }
+
+    void LayColliders() {
+        Transform* parent = root.Find("Colliders");
+        for (const auto& [key, c] : built.solids) {
             GameObject& go =
                 GameObject::Create("Solid " + std::to_string(key.x) + " " + std::to_string(key.z), parent);
-            go.AddComponent<MeshCollider>().SetTriangles(std::move(c.positions), std::move(c.indices));
+            go.AddComponent<MeshCollider>().SetTriangles(c);
         }
+    }
+
+    /// Lays out again what an earlier build of the same recipe made, in the order that build made it.
+    void Replay() {
+        LayIsland();
+        propsRoot = root.Find("Props");
+        for (const BuiltCity::Piece& p : built.pieces)
+            Piece(p.prop, p.rotation, p.mesh, p.cell, p.first, p.last);
+        LayColliders();
     }
 
     // ---- The island, the sea, the margins ----------------------------------------------------------
@@ -209,7 +266,7 @@ struct Builder {
                     {-1, 0, 0}, wall);
         island.Quad({h.x, bottom, -h.y}, {h.x, y0(), -h.y}, {h.x, y0(), h.y}, {h.x, bottom, h.y}, {1, 0, 0},
                     wall);
-        Object("Island", island.Finish("Island"), 0);
+        built.island = island.Finish("Island");
         // The sea as a frame round the island, so that no water is drawn under the streets.
         CityMesh sea;
         const float far = 3000;
@@ -217,8 +274,13 @@ struct Builder {
         sea.Flat({-far, h.y}, {far, far}, r.waterHeight, r.water);
         sea.Flat({-far, -h.y}, {-h.x, h.y}, r.waterHeight, r.water);
         sea.Flat({h.x, -h.y}, {far, h.y}, r.waterHeight, r.water);
-        Object("Sea", sea.Finish("Sea"),
-               LayerMask::NameToLayer("Water") >= 0 ? LayerMask::NameToLayer("Water") : 0);
+        built.sea = sea.Finish("Sea");
+        LayIsland();
+    }
+
+    void LayIsland() {
+        Object("Island", built.island, 0);
+        Object("Sea", built.sea, LayerMask::NameToLayer("Water") >= 0 ? LayerMask::NameToLayer("Water") : 0);
         GameObject& ground = GameObject::Create("Ground", root.Find("Colliders"));
         auto& box = ground.AddComponent<BoxCollider>();
         box.center = {0, y0() - 6, 0};
@@ -546,6 +608,7 @@ struct Builder {
                     Solid(p.position - vec3(0.2f, 0, 0.2f), p.position + vec3(0.2f, 0.8f, 0.2f));
                     break;
                 default:
+                    built.pieces.push_back({p, rot, mesh, DetailKeyOf(at), first, last});
                     Piece(p, rot, mesh, DetailKeyOf(at), first, last);
                     break;
             }
@@ -675,15 +738,26 @@ bool CityBuilder::Build() {
     const CityPlan plan = CityPlan::Make(rec, layout);
     for (const char* name : {"Cells", "Colliders", "Props", "Roads"}) GameObject::Create(name, &transform());
 
-    Builder b{rec, layout, plan, transform()};
-    b.Island();
-    b.Margins();
-    b.Streets();
-    b.Blocks();
-    b.Buildings();
-    b.Ground();
-    b.Props();
-    b.Colliders();
+    // The same recipe builds the same city: a later build lays out the meshes and shapes of the last.
+    BuiltCity& built = Application::Current().Get<CityAssets>().built;
+    std::string recipeKey = recipe;
+    if (const Json* text = Application::Current().assets().LoadResourceJson(recipe))
+        recipeKey += "\n" + text->dump();
+    const bool again = !built.key.empty() && built.key == recipeKey;
+    if (!again) built = BuiltCity{};
+    Builder b{rec, layout, plan, transform(), built};
+    if (again) {
+        b.Replay();
+    } else {
+        b.Island();
+        b.Margins();
+        b.Streets();
+        b.Blocks();
+        b.Buildings();
+        b.Ground();
+        b.Props();
+        b.Colliders();
+    }
 
     // The merged cells: the city's shapes on the default layer, the small details on "Props". What shows
     // no window (streets, ground, roofs, containers: most of the triangles) is one mesh for each cell,
@@ -694,38 +768,63 @@ bool CityBuilder::Build() {
     const int detailLayer = std::max(LayerMask::NameToLayer("Props"), 0);
     auto make = [&](const char* kind, CellKey key, CityMesh& m, int layer) {
         const std::string name = kind + std::to_string(key.x) + " " + std::to_string(key.z);
-        triangles_ += static_cast<int>(m.triangleCount());
+        built.triangleCount += static_cast<int>(m.triangleCount());
         const bool windowed = m.windowed();
+        const bool detail = kind[0] == 'D';
         MeshPtr mesh = m.Finish(name);
-        GameObject& go = GameObject::Create(name, cellsRoot);
-        go.SetLayer(layer);
-        go.AddComponent<MeshFilter>().sharedMesh = mesh;
-        go.AddComponent<MeshRenderer>().sharedMaterials = {windowed ? CityMaterial() : CityPlainMaterial()};
-        return mesh;
+        built.cells.push_back({name, mesh, layer, windowed, detail, key});
     };
-    constexpr int kWallGroup = 3;  // cells a side
-    std::map<CellKey, CityMesh> walls;
-    for (auto& [key, m] : b.main) {
-        CityMesh plain = m.TakePlain();
-        const CellKey group{static_cast<int>(std::floor(static_cast<float>(key.x) / kWallGroup)),
-                            static_cast<int>(std::floor(static_cast<float>(key.z) / kWallGroup))};
-        walls[group].Add(m);
-        if (plain.empty()) continue;
-        make("Cell ", key, plain, 0);
-        ++cells_;
+    if (!again) {
+        constexpr int kWallGroup = 3;  // cells a side
+        std::map<CellKey, CityMesh> walls;
+        for (auto& [key, m] : b.main) {
+            CityMesh plain = m.TakePlain();
+            const CellKey group{static_cast<int>(std::floor(static_cast<float>(key.x) / kWallGroup)),
+                                static_cast<int>(std::floor(static_cast<float>(key.z) / kWallGroup))};
+            walls[group].Add(m);
+            if (!plain.empty()) make("Cell ", key, plain, 0);
+        }
+        for (auto& [key, m] : walls)
+            if (!m.empty()) make("Walls ", key, m, 0);
+        // A detail cell keeps its triangles in the order they came: its props' triangle numbers count in it.
+        for (auto& [key, m] : b.detail)
+            if (!m.empty()) make("Detail ", key, m, detailLayer);
+        built.key = std::move(recipeKey);
     }
-    for (auto& [key, m] : walls) {
-        if (m.empty()) continue;
-        make("Walls ", key, m, 0);
-        ++cells_;
-    }
-    // A detail cell keeps its triangles in the order they came: its props' triangle numbers count in it.
     std::map<CellKey, MeshPtr> detailMeshes;
-    for (auto& [key, m] : b.detail) {
-        if (m.empty()) continue;
-        detailMeshes[key] = make("Detail ", key, m, detailLayer);
-        ++detailCells_;
+    for (BuiltCity::Cell& cell : built.cells) {
+        if (cell.detail) {
+            detailMeshes[cell.key] = cell.mesh;
+            ++detailCells_;
+        } else {
+            ++cells_;
+        }
+        GameObject& go = GameObject::Create(cell.name, cellsRoot);
+        go.SetLayer(cell.layer);
+        go.AddComponent<MeshFilter>().sharedMesh = cell.mesh;
+        go.AddComponent<MeshRenderer>().sharedMaterials = {cell.windowed ? CityMaterial()
+                                                                         : CityPlainMaterial()};
     }
+    triangles_ = built.triangleCount;
+    // Props knocked loose in the last city took their triangles out of their batches: put them back.
+    std::map<Mesh*, std::vector<uint32_t>> mended;
+    for (BuiltCity::Piece& piece : built.pieces) {
+        const MeshPtr& batch = detailMeshes[piece.cell];
+        if (!batch) continue;
+        const auto& now = batch->GetTriangles(0);
+        const size_t from = piece.first * 3, to = piece.last * 3;
+        if (to > now.size()) continue;
+        if (!again) {
+            piece.corners.assign(now.begin() + static_cast<long>(from), now.begin() + static_cast<long>(to));
+            continue;
+        }
+        if (std::equal(piece.corners.begin(), piece.corners.end(), now.begin() + static_cast<long>(from)))
+            continue;
+        auto [it, fresh] = mended.try_emplace(batch.get());
+        if (fresh) it->second = now;
+        std::copy(piece.corners.begin(), piece.corners.end(), it->second.begin() + static_cast<long>(from));
+    }
+    for (auto& [batch, corners] : mended) batch->SetTriangles(std::move(corners));
     for (PendingPiece& p : b.pending)
         if (p.piece) p.piece->batch = detailMeshes[p.cell];
     pieces_ = b.piecesMade;

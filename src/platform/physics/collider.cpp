@@ -100,6 +100,19 @@ void CapsuleCollider::Describe(Type<CapsuleCollider>& type) {
 }
 
 void MeshCollider::SetTriangles(std::vector<vec3> positions, std::vector<uint32_t> indices) {
+    auto triangles = std::make_shared<SharedTriangles>();
+    triangles->positions = std::move(positions);
+    triangles->indices = std::move(indices);
+    SetTriangles(std::shared_ptr<const SharedTriangles>(std::move(triangles)));
+}
+
+void MeshCollider::SetTriangles(std::shared_ptr<const SharedTriangles> triangles) {
+    if (!triangles) {
+        Log::Error("MeshCollider {}: no triangles", name());
+        return;
+    }
+    const auto& positions = triangles->positions;
+    const auto& indices = triangles->indices;
     for (vec3 p : positions)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
             Log::Error("MeshCollider {}: a point that is not a number; the triangles are refused", name());
@@ -114,9 +127,18 @@ void MeshCollider::SetTriangles(std::vector<vec3> positions, std::vector<uint32_
             Log::Error("MeshCollider {}: index {} is past the {} points", name(), i, positions.size());
             return;
         }
-    positions_ = std::move(positions);
-    indices_ = std::move(indices);
+    triangles_ = std::move(triangles);
     ++revision_;
+}
+
+const std::vector<vec3>& MeshCollider::positions() const {
+    static const std::vector<vec3> none;
+    return triangles_ ? triangles_->positions : none;
+}
+
+const std::vector<uint32_t>& MeshCollider::indices() const {
+    static const std::vector<uint32_t> none;
+    return triangles_ ? triangles_->indices : none;
 }
 
 void MeshCollider::Describe(Type<MeshCollider>& type) { type.Field("convex", &MeshCollider::convex); }

@@ -1,6 +1,7 @@
 #pragma once
 // Shapes that collide, or, as triggers, report what enters and leaves them. Sizes are in the
 // object's local space and grow with its scale.
+#include <memory>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
@@ -64,21 +65,33 @@ public:
     static void Describe(Type<CapsuleCollider>& type);
 };
 
+/// Triangles that colliders can share, never changed once made. The physics engine keeps what it
+/// builds from them (its search structure over the triangles) with them, so that colliders and later
+/// loads that use the same triangles do not build it again.
+struct SharedTriangles {
+    std::vector<vec3> positions;
+    std::vector<uint32_t> indices;
+    /// The engine's own, built on first use.
+    mutable std::shared_ptr<void> built;
+};
+
 /// Triangles in the object's local space. A static or kinematic one collides with its triangles;
 /// on a dynamic body (or with `convex`) it collides as the hull of its points.
 class MeshCollider : public Collider {
 public:
     bool convex = false;
     void SetTriangles(std::vector<vec3> positions, std::vector<uint32_t> indices);
-    const std::vector<vec3>& positions() const { return positions_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
+    /// The same, with triangles that others may use too; none takes them away.
+    void SetTriangles(std::shared_ptr<const SharedTriangles> triangles);
+    const std::vector<vec3>& positions() const;
+    const std::vector<uint32_t>& indices() const;
+    const std::shared_ptr<const SharedTriangles>& triangles() const { return triangles_; }
     /// Changes each time the triangles do, so the engine knows to rebuild.
     uint64_t revision() const { return revision_; }
     static void Describe(Type<MeshCollider>& type);
 
 private:
-    std::vector<vec3> positions_;
-    std::vector<uint32_t> indices_;
+    std::shared_ptr<const SharedTriangles> triangles_;
     uint64_t revision_ = 0;
 };
 
