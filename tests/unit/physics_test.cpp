@@ -363,6 +363,42 @@ TEST(Physics, TriggerReportsEnterAndExitOnceEach) {
     EXPECT_EQ(ballLog.Count("collisionEnter"), 0);
 }
 
+/// Hears only a pair's start, so a pair that keeps touching has nothing to tell it.
+class EnterOnly : public Component {
+public:
+    int enters = 0;
+
+private:
+    void OnTriggerEnter(Collider&) override { ++enters; }
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+};
+CT_COMPONENT(EnterOnly);
+
+TEST(Physics, StaysReachEveryTypeThatHearsThemWhenOthersDoNot) {
+    for (const bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "trigger" : "collision");
+        TestApp t;
+        BoxCollider& floor = Box("Floor", {0, 0, 0}, {20, 1, 20});
+        floor.isTrigger = trigger;
+        auto& enterOnly = floor.gameObject().AddComponent<EnterOnly>();
+        Rigidbody& ball = Ball("Ball", {0, 0.7f, 0});
+        ball.useGravity = !trigger;
+        // The ball hears stays while the floor's only component has none to hear.
+        auto& ballLog = ball.gameObject().AddComponent<ContactLog>();
+        t.Run(0.5);
+        const char* stay = trigger ? "triggerStay" : "collisionStay";
+        EXPECT_EQ(enterOnly.enters, 1);
+        EXPECT_GT(ballLog.Count(stay), 10);
+        // Neither side hears them now; then a listener joins the floor and hears the same pair.
+        Object::DestroyImmediate(&ballLog);
+        t.Run(0.5);
+        auto& floorLog = floor.gameObject().AddComponent<ContactLog>();
+        t.Run(0.5);
+        EXPECT_GT(floorLog.Count(stay), 10);
+        EXPECT_EQ(floorLog.Count(trigger ? "triggerEnter" : "collisionEnter"), 0);
+    }
+}
+
 TEST(Physics, CharacterWalksUpSlopesWithinItsLimit) {
     for (float degrees : {30.f, 60.f}) {
         TestApp t;

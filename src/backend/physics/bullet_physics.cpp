@@ -977,6 +977,18 @@ struct Listeners {
     }
 };
 
+/// Whether a component on any of the listening objects may have the hook: a pair that keeps touching
+/// is told only to types that have it, and costs nothing when none of them does.
+bool AnyMayHear(const Listeners& who, uint32_t hook) {
+    for (int k = 0; k < who.count; ++k) {
+        const GameObject* o = who.objects[k].get();
+        if (!o || !o->activeInHierarchy()) continue;
+        for (const auto& c : o->components())
+            if (c && Hooks::MayHave(*c, hook)) return true;
+    }
+    return false;
+}
+
 template <class F>
 void Tell(const Listeners& who, std::string_view what, F&& call) {
     World& world = Application::Current().world();
@@ -1056,6 +1068,10 @@ void BulletPhysics::Dispatch(PairList& now) {
         if (!a || !b) continue;
         const Listeners la(*a);
         const Listeners lb(*b);
+        if (e.phase == Stay) {
+            const uint32_t hook = e.pair.trigger ? kHookTriggerStay : kHookCollisionStay;
+            if (!AnyMayHear(la, hook) && !AnyMayHear(lb, hook)) continue;
+        }
         if (e.pair.trigger) {
             Ref<Collider> ra = e.a, rb = e.b;
             auto tell = [&](const Listeners& who, const Ref<Collider>& other) {

@@ -96,6 +96,8 @@ void Component::MissingHook(uint32_t bit) {
 }
 
 void Component::OnFrame() { MissingHook(kHookFrame); }
+void Component::OnCollisionStay(const Collision&) { MissingHook(kHookCollisionStay); }
+void Component::OnTriggerStay(Collider&) { MissingHook(kHookTriggerStay); }
 void Component::OnLateFrame() { MissingHook(kHookLateFrame); }
 void Component::OnStep() { MissingHook(kHookStep); }
 void Component::OnGui() { MissingHook(kHookGui); }

@@ -85,10 +85,10 @@ private:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&);
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
+    virtual void OnTriggerStay(Collider&);
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnControllerHit(const ControllerHit&) {}
     virtual void OnPause(bool /*paused*/) {}
@@ -136,6 +136,8 @@ struct Hooks {
     static void TriggerEnter(Component& c, Collider& x) { c.OnTriggerEnter(x); }
     static void TriggerStay(Component& c, Collider& x) { c.OnTriggerStay(x); }
     static void TriggerExit(Component& c, Collider& x) { c.OnTriggerExit(x); }
+    /// False once the component's type is known to lack the hook (one of the kHook bits).
+    static bool MayHave(const Component& c, uint32_t hook) { return (c.type_->hooks & hook) != 0; }
     static void ControllerHit(Component& c, const struct ControllerHit& x) { c.OnControllerHit(x); }
     static void BecameVisible(Component& c) { c.OnBecameVisible(); }
     static void BecameInvisible(Component& c) { c.OnBecameInvisible(); }

@@ -20,13 +20,17 @@ namespace ct {
 class Object;
 class Component;
 
-/// Hooks that run every frame or step; a component joins their lists only if its type has them.
+/// Hooks that run every frame or step; a component joins their lists only if its type has them, and
+/// hears of a pair that keeps touching only if its type has that hook.
 enum HookBit : uint32_t {
     kHookFrame = 1u << 0,
     kHookLateFrame = 1u << 1,
     kHookStep = 1u << 2,
     kHookGui = 1u << 3,
     kHookEditFrame = 1u << 4,
+    // Contact hooks that run for every step a pair keeps touching: skipped for types without them.
+    kHookTriggerStay = 1u << 5,
+    kHookCollisionStay = 1u << 6,
     kAllHooks = 0xFFFFFFFFu,
 };
 
