@@ -8,8 +8,10 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "backend/ads/sandbox_ad_network.h"
 #include "backend/render/render_backend.h"
 #include "foundation/data/data_hub.h"
 #include "platform/core/application.h"
@@ -44,6 +46,14 @@ double PeakMegabytes() {
 }
 
 /// Loads the level and draws its first frame; false (and the benchmark skipped) when it cannot.
+/// What the game installs before its first scene that a level needs: drawing at 720p, and the ad network
+/// as the game starts with ads off (a level's rule asks it for a banner as it is made).
+void InstallGame(Application& app) {
+    InstallRenderBackend(app);
+    Screen::SetSize(1280, 720);
+    Ads::SetNetwork(std::make_unique<SandboxAdNetwork>(false));
+}
+
 bool LoadLevel(benchmark::State& state, Application& app, int level) {
     Main::Sington().GetUserData()->nowlevel = level;
     if (!SceneManager::LoadSceneNow("Game")) {
@@ -71,8 +81,7 @@ bool Leave(benchmark::State& state, Application& app) {
 
 void LevelLoad(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
-    InstallRenderBackend(app);
-    Screen::SetSize(1280, 720);
+    InstallGame(app);
     const int level = static_cast<int>(state.range(0));
     // The first load also builds what every later one shares (shaders, models, sounds).
     if (!LoadLevel(state, app, level) || !Leave(state, app)) return;
@@ -89,8 +98,7 @@ BENCHMARK(LevelLoad)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Ite
 
 void LevelReloads(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
-    InstallRenderBackend(app);
-    Screen::SetSize(1280, 720);
+    InstallGame(app);
     const int loads = static_cast<int>(state.range(0));
     const int levels[] = {1, 2, 3, 4, 5, 10};
     double afterTen = 0, heapAfterTen = 0;
