@@ -51,12 +51,6 @@ struct CellKey {
     bool operator<(const CellKey& o) const { return x != o.x ? x < o.x : z < o.z; }
 };
 
-/// A cell's static collision: its boxes as one triangle mesh.
-struct Collision {
-    std::vector<vec3> positions;
-    std::vector<uint32_t> indices;
-};
-
 /// What a build made from its recipe that the next build of the same recipe makes alike: the merged
 /// meshes, the collision triangles and the knockable props with their places in their batches. A bus
 /// level and an open-world level both stand in the same city, so a later load lays out these again
@@ -208,10 +202,10 @@ struct Builder {
 
     /// Static collision: the boxes of a cell become one triangle mesh, so that the physics keeps a
     /// hundred shapes for the city rather than thousands.
-    std::map<CellKey, Collision> solids;
+    std::map<CellKey, SharedTriangles> solids;
 
     void Solid(vec3 lo, vec3 hi) {
-        Collision& c = solids[KeyOf({(lo.x + hi.x) * 0.5f, (lo.z + hi.z) * 0.5f})];
+        SharedTriangles& c = solids[KeyOf({(lo.x + hi.x) * 0.5f, (lo.z + hi.z) * 0.5f})];
         const auto base = static_cast<uint32_t>(c.positions.size());
         for (int k = 0; k < 8; ++k)
             c.positions.push_back({k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z});
@@ -222,12 +216,8 @@ struct Builder {
     }
 
     void Colliders() {
-        for (auto& [key, c] : solids) {
-            auto shared = std::make_shared<SharedTriangles>();
-            shared->positions = std::move(c.positions);
-            shared->indices = std::move(c.indices);
-            built.solids.emplace_back(key, std::move(shared));
-        }
+        for (auto& [key, c] : solids)
+            built.solids.emplace_back(key, std::make_shared<SharedTriangles>(std::move(c)));
         solids.clear();
         LayColliders();
     }
