@@ -1,19 +1,28 @@
 // The open world as it is played: the whole city, its traffic and pedestrians up to the path system's
 // limits, the hero, and three enemies of a mission step fighting him (two with fists, one with a gun).
-// CitySim runs its frames on the virtual clock at 60 a second with nothing drawn, against real time;
+// CitySim runs its frames on the virtual clock at 60 a second with nothing drawn, against real time,
+// while the hero walks to and fro on a pavement by the player's controls with the enemies after him: the
+// population's sensor keeps meeting new road points, so people and cars keep coming as they do round a
+// player on the move (round one who stands still they walk off and the streets empty);
 // CityFrame draws one frame of it at 1280×720 in the level scene's light and air with the game camera's
 // reach, from behind the hero (0), a street corner (1), along a downtown avenue (2) and over the docks
 // from above (3), each read back so that the time is the whole frame's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <limits>
+
 #include "frame_bench.h"
 #include "openworld/city/city_builder.h"
+#include "openworld/hero/player_ex_bt.h"
 #include "openworld/people/enemy_creat.h"
 #include "openworld/people/npc.h"
 #include "openworld/traffic/detect_ball.h"
 #include "openworld/traffic/path_system.h"
 #include "platform/assets/assets.h"
 #include "platform/core/application.h"
+#include "platform/core/math.h"
+#include "platform/input/controls.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/pool/object_pool.h"
@@ -36,12 +45,61 @@ struct Fight {
     bool gun;
 };
 
+/// The player's controls walking the hero to and fro along a stretch of pavement, turned towards its
+/// far end each time: the population's sensor sweeps over new road points while the enemies keep up.
+struct ToAndFro {
+    Transform* hero = nullptr;
+    vec3 ends[2]{};
+    int next = 1;
+
+    /// The pavement loop nearest to a place: from its nearest corner to the first corner `length` on.
+    bool Choose(const Transform& city, vec3 near, float length) {
+        const Transform* walks = city.Find("Roads/WalkPath");
+        float best = std::numeric_limits<float>::max();
+        const Transform* loop = nullptr;
+        int from = 0;
+        for (int w = 0; walks && w < walks->childCount(); ++w) {
+            const Transform* walk = walks->GetChild(w);
+            for (int i = 0; i < walk->childCount(); ++i) {
+                const float d = glm::distance(walk->GetChild(i)->position(), near);
+                if (d < best) best = d, loop = walk, from = i;
+            }
+        }
+        if (!loop) return false;
+        ends[0] = loop->GetChild(from)->position();
+        for (int k = 1; k < loop->childCount(); ++k) {
+            ends[1] = loop->GetChild((from + k) % loop->childCount())->position();
+            if (glm::distance(ends[0], ends[1]) >= length) return true;
+        }
+        return false;
+    }
+
+    void Steer() {
+        vec3 to = ends[next] - hero->position();
+        to.y = 0;
+        if (glm::length(to) < 1.5f) {
+            next = 1 - next;
+            to = ends[next] - hero->position();
+            to.y = 0;
+        }
+        vec3 ahead = hero->forward();
+        ahead.y = 0;
+        const float turn = glm::length(to) > 0 && glm::length(ahead) > 0
+                               ? SignedAngle(glm::normalize(ahead), glm::normalize(to), {0, 1, 0})
+                               : 0;
+        VirtualInput::SetAxis("Horizontal", std::clamp(turn / 20.f, -1.f, 1.f));
+        VirtualInput::SetAxis("Vertical", std::abs(turn) > 60 ? 0.2f : 1.f);
+    }
+};
+
 /// One frame of the measured run, on its own so that a profiler can count it alone.
 [[gnu::noinline]] void SimFrame(Application& app) { app.Frame(1.f / 60); }
 
 /// The city with its population and the fight, two seconds on: the pool's pre-warm, the first spawns and
 /// the enemies closing in. Skips the benchmark and returns false when something is missing.
-bool OpenFight(Application& app, benchmark::State& state, std::vector<Ref<EnemyCreat>>& enemies) {
+/// With a stretch to walk, the hero walks it from the first frame.
+bool OpenFight(Application& app, benchmark::State& state, std::vector<Ref<EnemyCreat>>& enemies,
+               ToAndFro* walk = nullptr) {
     SceneManager::CreateScene("Bench");
 
     auto& pool = GameObject::Create("NPCPool").AddComponent<ObjectPool>();
@@ -69,10 +127,24 @@ bool OpenFight(Application& app, benchmark::State& state, std::vector<Ref<EnemyC
         const vec3 p = carPath->GetChild(i)->position();
         if (p.x * p.x + p.z * p.z < at.x * at.x + at.z * at.z) at = p;
     }
+    // A walking hero starts on the pavement nearest to there.
+    if (walk) {
+        if (!walk->Choose(builder.transform(), at, 30)) {
+            state.SkipWithError("the city has no pavements");
+            return false;
+        }
+        at = walk->ends[0];
+    }
     GameObject* hero = Instantiate("Player/man1", at, quat(1, 0, 0, 0));
     if (!hero) {
         state.SkipWithError("no hero");
         return false;
+    }
+    if (walk) walk->hero = &hero->transform();
+    // He takes the blows and shots but does not fall, as the enemies do not.
+    if (auto* binder = hero->GetComponent<Player_ExBt>()) {
+        binder->生命值 = binder->最大生命值 = 1e6f;
+        binder->LoadData();
     }
     GameObject& sensor = GameObject::Create("Sensor", &hero->transform());
     sensor.AddComponent<Rigidbody>().isKinematic = true;
@@ -109,7 +181,10 @@ bool OpenFight(Application& app, benchmark::State& state, std::vector<Ref<EnemyC
         enemy.当前的状态 = f.gun ? StateEnum::HumanState::持枪 : StateEnum::HumanState::肉搏;
     }
 
-    for (int i = 0; i < 120; ++i) app.Frame(1.f / 60);
+    for (int i = 0; i < 120; ++i) {
+        if (walk) walk->Steer();
+        app.Frame(1.f / 60);
+    }
     return true;
 }
 
@@ -132,14 +207,27 @@ void FightCounters(benchmark::State& state, const std::vector<Ref<EnemyCreat>>& 
 void CitySim(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
     std::vector<Ref<EnemyCreat>> enemies;
-    if (!OpenFight(app, state, enemies)) return;
+    ToAndFro walk;
+    if (!OpenFight(app, state, enemies, &walk)) return;
+    QervPathSystem* system = QervPathSystem::Single();
+    if (!system) {
+        state.SkipWithError("no path system");
+        return;
+    }
     int frames = 0;
+    double cars = 0, people = 0;
     for (auto _ : state) {
+        walk.Steer();
         SimFrame(app);
         ++frames;
+        cars += static_cast<double>(system->NpcCars.size());
+        people += static_cast<double>(system->NpcNPCs.size());
     }
     state.counters["x_realtime"] = benchmark::Counter(frames / 60.0, benchmark::Counter::kIsRate);
     FightCounters(state, enemies);
+    // The population over the measured frames, not only at their end.
+    state.counters["cars"] = cars / std::max(frames, 1);
+    state.counters["people"] = people / std::max(frames, 1);
 }
 BENCHMARK(CitySim)->Unit(benchmark::kMillisecond)->MinTime(3);
 
