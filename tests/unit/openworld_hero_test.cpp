@@ -214,6 +214,30 @@ TEST(HeroTasks, BinderGivesTheHeroTemplateItsTreeAndItsParts) {
     EXPECT_NE(hand->GetComponent<BonePart>(), nullptr) << "a declared bone keeps its part";
 }
 
+TEST(HeroTasks, AHeroKilledInHisStrideLiesWhereHeFell) {
+    TestApp t;
+    GameObject& ground = GameObject::Create("Ground");
+    ground.AddComponent<BoxCollider>().size = {200, 1, 200};
+    ground.transform().SetPosition({0, -0.5f, 0});
+    GameObject* hero = Instantiate("Player/man1", {0, 0, 0}, quat(1, 0, 0, 0));
+    ASSERT_NE(hero, nullptr);
+    BehaviorTree* tree = hero->GetComponent<Player_ExBt>()->bt.get();
+    ASSERT_NE(tree, nullptr);
+    VirtualInput::SetAxis("Vertical", 1);
+    t.Run(1);
+    const vec3 walked = hero->transform().position();
+    ASSERT_GT(glm::length(vec2(walked.x, walked.z)), 0.5f) << "he walks first";
+    tree->SetVariableValue("生命值", 0.f);
+    t.Run(0.2);
+    const vec3 fell = hero->transform().position();
+    t.Run(2);
+    const vec3 later = hero->transform().position();
+    EXPECT_LT(glm::distance(vec2(later.x, later.z), vec2(fell.x, fell.z)), 0.05f)
+        << "no glide with the last stride";
+    EXPECT_NEAR(later.y, 0, 0.05f) << "on the ground";
+    VirtualInput::SetAxis("Vertical", 0);
+}
+
 TEST(GunLoading, HeroGunIndexWrapsBothWays) {
     struct Case {
         int index;
