@@ -231,6 +231,25 @@ TEST_F(RenderTest, AStillRenderersBoxFollowsEveryLaterChange) {
     EXPECT_TRUE(cube.isVisible());
 }
 
+TEST_F(RenderTest, ARendererSeesItsMeshFilterGoAndAnotherCome) {
+    // The renderer keeps the filter it found; a filter destroyed, or one added later, must still show.
+    MakeCamera();
+    MeshRenderer& cube = MakeCube({0, 0, 0});
+    game.Frame();
+    ASSERT_TRUE(cube.isVisible());
+    MeshFilter* filter = cube.GetComponent<MeshFilter>();
+    Object::DestroyImmediate(filter);
+    EXPECT_EQ(cube.DrawnMesh(), nullptr);
+    game.Frame();
+    EXPECT_FALSE(cube.isVisible());
+
+    auto& other = cube.gameObject().AddComponent<MeshFilter>();
+    other.sharedMesh = RenderAssets::Get().LoadMesh("builtin/cube");
+    EXPECT_EQ(cube.DrawnMesh(), other.sharedMesh);
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+}
+
 TEST_F(RenderTest, ShapesFaceOutwardAndRecipesReportWhereTheyAreWrong) {
     const char* shapes[] = {
         R"({"shape": "box", "size": [1, 2, 3]})",

@@ -39,6 +39,13 @@ private:
 };
 CT_TASK(Step, Action);
 
+/// A step that also hears its object's contacts ending.
+class ExitStep : public Step {
+public:
+    void OnTriggerExit(Collider&) override { Note("exit " + label()); }
+};
+CT_TASK(ExitStep, Step);
+
 /// One of the game's own.
 class Tagged : public Action {
 public:
@@ -443,6 +450,23 @@ TEST_F(TreeFixture, LifecycleContactsAndRestart) {
     once.restartWhenComplete = true;
     game->Frame();
     EXPECT_EQ(Trace(), "start s, end s");
+}
+
+TEST_F(TreeFixture, AContactSkipsOnlyTheTaskTypesFoundWithoutItsHook) {
+    // A step lacks the exit hook and is passed over once that is known; a type derived from it that
+    // has the hook, and the step's own enter hook, must still be heard every time.
+    Start({{"BT/t", Tree(R"({"type": "Parallel", "children": [)" + StepNode("a", "[3]") +
+                         R"(, {"type": "ExitStep", "name": "b", "results": [3]}]})")}});
+    BehaviorTree& bt = Spawn("BT/t");
+    game->Frame();
+    trace.clear();
+    int standIn = 0;
+    Collider& other = *reinterpret_cast<Collider*>(&standIn);
+    for (int i = 0; i < 2; ++i) {
+        Hooks::TriggerExit(bt, other);
+        Hooks::TriggerEnter(bt, other);
+    }
+    EXPECT_EQ(Trace(), "exit b, contact a, contact b, exit b, contact a, contact b");
 }
 
 TEST_F(TreeFixture, ALoopWhoseTreeIsSwitchedOffFromInsideEndsTheFrame) {

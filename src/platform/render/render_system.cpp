@@ -178,13 +178,26 @@ const bool kSettingsCheck = [] {
 /// Whether `cam` draws the renderer's mesh: a mesh with vertices, on a layer the camera draws, in its
 /// frustum and within the layer's reach. `box` is then the mesh's world box. Drawing and the culling
 /// with no display both ask this, so that what is visible is the same with and without a window.
-bool Draws(const Camera& cam, const Frustum& frustum, vec3 eye, const Renderer& r, const Mesh* mesh,
+/// A camera's reach for each layer, squared (0 for a layer it does not draw), read once for a pass.
+struct LayerReach {
+    bool draws[32];
+    float sqrLimit[32];
+    explicit LayerReach(const Camera& cam) {
+        for (int l = 0; l < 32; ++l) {
+            draws[l] = cam.DrawsLayer(l);
+            const float limit = cam.CullDistance(l);
+            sqrLimit[l] = limit * limit;
+        }
+    }
+};
+
+bool Draws(const LayerReach& reach, const Frustum& frustum, vec3 eye, const Renderer& r, const Mesh* mesh,
            Bounds& box) {
-    const int layer = r.gameObject().layer();
-    if (!mesh || mesh->vertices().empty() || !cam.DrawsLayer(layer)) return false;
+    const int layer = r.gameObject().layer() & 31;
+    if (!mesh || mesh->vertices().empty() || !reach.draws[layer]) return false;
     box = r.BoundsOf(mesh);
-    const float limit = cam.CullDistance(layer);
-    return frustum.Sees(box) && box.SqrDistance(eye) <= limit * limit;
+    // The distance first: it is the cheaper test, and most of a city is beyond it.
+    return box.SqrDistance(eye) <= reach.sqrLimit[layer] && frustum.Sees(box);
 }
 }  // namespace
 
@@ -286,6 +299,7 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
     const Frustum frustum(cam.projectionMatrix() * view);
     const vec3 eye = cam.transform().position();
     const vec3 forward = cam.transform().forward();
+    const LayerReach reach(cam);
     // The point and spot lights, once for all renderers.
     struct Reach {
         Light* light;
@@ -350,7 +364,7 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
     for (Renderer* r : renderers_) {
         MeshPtr mesh = r->DrawnMesh();
         Bounds b;
-        if (!Draws(cam, frustum, eye, *r, mesh.get(), b)) {
+        if (!Draws(reach, frustum, eye, *r, mesh.get(), b)) {
             ++stats_.culled;
             continue;
         }
@@ -392,11 +406,12 @@ void RenderSystem::Cull(const Camera& cam) {
     const mat4 view = cam.worldToCameraMatrix();
     const Frustum frustum(cam.projectionMatrix() * view);
     const vec3 eye = cam.transform().position();
+    const LayerReach reach(cam);
     Compact();
     for (Renderer* r : renderers_) {
         MeshPtr hold;
         Bounds b;
-        if (Draws(cam, frustum, eye, *r, r->PeekMesh(hold), b))
+        if (Draws(reach, frustum, eye, *r, r->PeekMesh(hold), b))
             r->seenPass_ = pass_;
         else
             ++stats_.culled;

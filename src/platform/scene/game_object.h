@@ -45,6 +45,9 @@ public:
     Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive = false) const;
     std::vector<Component*> GetComponentsInChildren(const TypeInfo& type, bool includeInactive = false) const;
     Component* GetComponentInParent(const TypeInfo& type) const;
+    /// Moves on whenever a component joins the object or begins to be destroyed: what GetComponent
+    /// found is what it would find again for as long as this count stays the same.
+    uint32_t componentsRevision() const { return componentsRevision_; }
     template <class T>
     T* GetComponent() const {
         return static_cast<T*>(GetComponent(TypeOf<T>()));
@@ -116,6 +119,7 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsRevision_ = 1;
     int ownerIndex_ = -1;  ///< place in the world's object list
 };
 

@@ -102,6 +102,7 @@ Component& World::NewComponent(GameObject& object, const TypeInfo& type) {
     c->transform_ = object.transform_;
     c->type_ = &type;
     object.components_.emplace_back(c);
+    ++object.componentsRevision_;
     IndexType(*c);
     return *c;
 }
@@ -126,6 +127,7 @@ Transform& World::ReplaceTransform(GameObject& go, const TypeInfo& type) {
     UnindexType(*old);
     go.transform_ = t;
     go.components_[0].reset(t);  // deletes the old transform
+    ++go.componentsRevision_;
     for (auto& c : go.components_) c->transform_ = t;
     IndexType(*t);
     t->MarkDirty();
@@ -356,6 +358,7 @@ void World::DestroyNow(Component& c) {
         return;
     }
     c.destroying_ = true;
+    ++c.object_->componentsRevision_;
     Disable(c);
     routines_.StopAll(c);
     CancelTimedCalls(c, {});
@@ -397,6 +400,7 @@ void World::DestroyTree(GameObject& go) {
         child->gameObject().destroying_ = true;
         DestroyTree(child->gameObject());
     }
+    ++go.componentsRevision_;
     for (auto& c : go.components_) {
         c->destroying_ = true;
         routines_.StopAll(*c);

@@ -175,16 +175,16 @@ void BehaviorTree::TickTree() {
     tree_->Tick();
 }
 
-#define CT_FORWARD_CONTACT(Hook, Arg)                                                \
-    void BehaviorTree::Hook(Arg c) {                                                 \
-        if (tree_ && started_) tree_->ForEachListening([&](Task& t) { t.Hook(c); }); \
+#define CT_FORWARD_CONTACT(Hook, Arg, Bit)                                                \
+    void BehaviorTree::Hook(Arg c) {                                                      \
+        if (tree_ && started_) tree_->ForEachListening(Bit, [&](Task& t) { t.Hook(c); }); \
     }
-CT_FORWARD_CONTACT(OnTriggerEnter, Collider&)
-CT_FORWARD_CONTACT(OnTriggerStay, Collider&)
-CT_FORWARD_CONTACT(OnTriggerExit, Collider&)
-CT_FORWARD_CONTACT(OnCollisionEnter, const Collision&)
-CT_FORWARD_CONTACT(OnCollisionStay, const Collision&)
-CT_FORWARD_CONTACT(OnCollisionExit, const Collision&)
+CT_FORWARD_CONTACT(OnTriggerEnter, Collider&, kContactTriggerEnter)
+CT_FORWARD_CONTACT(OnTriggerStay, Collider&, kContactTriggerStay)
+CT_FORWARD_CONTACT(OnTriggerExit, Collider&, kContactTriggerExit)
+CT_FORWARD_CONTACT(OnCollisionEnter, const Collision&, kContactCollisionEnter)
+CT_FORWARD_CONTACT(OnCollisionStay, const Collision&, kContactCollisionStay)
+CT_FORWARD_CONTACT(OnCollisionExit, const Collision&, kContactCollisionExit)
 #undef CT_FORWARD_CONTACT
 
 SharedVariable* FindTreeVariable(const GameObject& object, std::string_view name) {

@@ -162,6 +162,16 @@ struct Codec<Var<K>> {
 
 class Task;
 
+/// The contact hooks of a task, as bits.
+enum : uint8_t {
+    kContactTriggerEnter = 1,
+    kContactTriggerStay = 2,
+    kContactTriggerExit = 4,
+    kContactCollisionEnter = 8,
+    kContactCollisionStay = 16,
+    kContactCollisionExit = 32,
+};
+
 /// The description of a task type: name, category, base, fields, and how to create one.
 class TaskType {
 public:
@@ -177,6 +187,9 @@ public:
     const FieldInfo* FindField(std::string_view name) const;
     const std::vector<MethodInfo>& methods() const;
     std::unique_ptr<Task> Create() const;
+    /// False once a task of exactly this type was found to lack the contact hook (a kContact bit).
+    bool Hears(uint8_t hook) const { return !(unheard_ & hook); }
+    void MarkUnheard(uint8_t hook) const { unheard_ |= hook; }
 
     static const TaskType* Find(std::string_view name);
     static std::vector<const TaskType*> All();
@@ -199,6 +212,7 @@ private:
     mutable bool finished_ = false;
     mutable std::vector<FieldInfo> fields_;
     mutable std::vector<MethodInfo> methods_;
+    mutable uint8_t unheard_ = 0;
 };
 
 template <class T>
@@ -231,13 +245,16 @@ public:
     virtual void OnReset() {}
     virtual void OnPause(bool /*paused*/) {}
     // Contacts of the tree's object, passed on while the task runs, and to a condition while it is
-    // watched for a conditional abort.
-    virtual void OnTriggerEnter(Collider&) {}
-    virtual void OnTriggerStay(Collider&) {}
-    virtual void OnTriggerExit(Collider&) {}
-    virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
-    virtual void OnCollisionExit(const Collision&) {}
+    // watched for a conditional abort. These base versions note on the task's type that it lacks the
+    // hook, so that the many contacts of a step are not passed to tasks that ignore them.
+    virtual void OnTriggerEnter(Collider&) { Unheard(kContactTriggerEnter); }
+    virtual void OnTriggerStay(Collider&) { Unheard(kContactTriggerStay); }
+    virtual void OnTriggerExit(Collider&) { Unheard(kContactTriggerExit); }
+    virtual void OnCollisionEnter(const Collision&) { Unheard(kContactCollisionEnter); }
+    virtual void OnCollisionStay(const Collision&) { Unheard(kContactCollisionStay); }
+    virtual void OnCollisionExit(const Collision&) { Unheard(kContactCollisionExit); }
+    /// Whether this task may act on the contact hook (one of the kContact bits).
+    bool Hears(uint8_t hook) const { return !type_ || type_->Hears(hook); }
 
     const TaskType& type() const { return *type_; }
     /// The label given in the asset, or the type's name.
@@ -260,6 +277,9 @@ protected:
     Task() = default;
 
 private:
+    void Unheard(uint8_t hook) const {
+        if (type_) type_->MarkUnheard(hook);
+    }
     friend class TreeRunner;
     friend class TaskHost;
     friend struct TaskBuilder;

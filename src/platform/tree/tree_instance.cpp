@@ -406,11 +406,14 @@ void TreeInstance::ForEachRunning(const std::function<void(Task&)>& f) const {
         if (t->running()) f(*t);
 }
 
-void TreeInstance::ForEachListening(const std::function<void(Task&)>& f) const {
-    ForEachRunning(f);
+void TreeInstance::ForEachListening(uint8_t hook, const std::function<void(Task&)>& f) const {
+    // A task whose type lacks the hook would do nothing with the contact.
+    for (auto& t : tasks_)
+        if (t->running() && t->Hears(hook)) f(*t);
     // Copied: a contact hook may change what is watched.
     std::vector<Task*> watched;
     for (const Watch& w : watches_) {
+        if (!w.condition->Hears(hook)) continue;
         auto* above = dynamic_cast<Composite*>(w.composite->parent());
         bool live = w.composite->running() || (above && above->running());
         if (live && !w.condition->running()) watched.push_back(w.condition);

@@ -83,7 +83,7 @@ public:
     void ForEachRunning(const std::function<void(Task&)>& f) const;
     /// The running tasks, then the conditions watched for conditional aborts: those that hear the
     /// contacts of the tree's object.
-    void ForEachListening(const std::function<void(Task&)>& f) const;
+    void ForEachListening(uint8_t hook, const std::function<void(Task&)>& f) const;
 
     /// Builds an instance from the tree asset at a resource path, for `owner` (none for a check).
     /// Errors, each with the file and the place, go to `ctx`; the instance is none when there are any.

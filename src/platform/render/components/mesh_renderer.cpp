@@ -114,13 +114,22 @@ MeshPtr MeshFilter::mesh() {
     return sharedMesh;
 }
 
+const MeshFilter* MeshRenderer::Filter() const {
+    const GameObject& go = gameObject();
+    if (filterRevision_ != go.componentsRevision()) {
+        filter_ = go.GetComponent<MeshFilter>();
+        filterRevision_ = go.componentsRevision();
+    }
+    return filter_;
+}
+
 MeshPtr MeshRenderer::DrawnMesh() const {
-    auto* f = GetComponent<MeshFilter>();
+    const MeshFilter* f = Filter();
     return f ? f->sharedMesh : nullptr;
 }
 
 const Mesh* MeshRenderer::PeekMesh(MeshPtr&) const {
-    auto* f = GetComponent<MeshFilter>();
+    const MeshFilter* f = Filter();
     return f ? f->sharedMesh.get() : nullptr;
 }
 

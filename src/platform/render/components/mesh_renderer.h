@@ -105,6 +105,13 @@ public:
     MeshPtr DrawnMesh() const override;
     const Mesh* PeekMesh(MeshPtr& hold) const override;
     static void Describe(Type<MeshRenderer>&) {}
+
+private:
+    /// Its object's mesh filter, looked up again only when the object's components changed (the
+    /// visibility pass asks every renderer each frame).
+    const MeshFilter* Filter() const;
+    mutable const MeshFilter* filter_ = nullptr;
+    mutable uint32_t filterRevision_ = 0;
 };
 
 /// A sprite as a flat quad in the object's xy plane, facing -z (towards a camera that looks along +z).
