@@ -7,9 +7,12 @@
 #include "career/menu/main_menus.h"
 #include "career/title/splash_screen.h"
 #include "career/tutorial/tutorials.h"
+#include "platform/audio/audio_library.h"
 #include "platform/canvas/canvas.h"
 #include "platform/canvas/rect_transform.h"
 #include "platform/canvas/widgets/selectable.h"
+#include "platform/core/random.h"
+#include "platform/scene/world.h"
 #include "platform/storage/prefs.h"
 #include "test_app.h"
 
@@ -40,6 +43,26 @@ struct SplashFixture {
         return splash;
     }
 };
+
+TEST(SplashScreen, BuildsTheGamesSoundsOnCreationWithoutAChanceDrawnOrAnObjectLeft) {
+    float draws[2] = {};
+    for (bool preload : {false, true}) {
+        TestApp t;
+        const size_t objects = t.app.world().FindObjectsOfType(TypeOf<Component>(), true).size();
+        GameObject& go = GameObject::Create("Splash");
+        go.SetActive(false);
+        auto& splash = go.AddComponent<SplashScreen>();
+        if (preload) splash.preloadSounds = "Audio/Sounds";
+        go.SetActive(true);  // made now, with its field in place
+        Object::DestroyImmediate(&go);
+        EXPECT_EQ(t.app.world().FindObjectsOfType(TypeOf<Component>(), true).size(), objects);
+        draws[preload] = Random::Value();
+        if (preload) {
+            EXPECT_FALSE(LoadAudioLibrary("Audio/Sounds").playlists.empty());
+        }
+    }
+    EXPECT_EQ(draws[0], draws[1]);
+}
 
 TEST(SplashScreen, HoldsTheNextSceneUntilTheLogosEndAndCountsTheFirstRun) {
     struct Case {

@@ -408,6 +408,14 @@ TEST_F(RenderTest, ABatchDrawsItsMembersAsOneMeshForEachMaterialWithTheSamePictu
     EXPECT_GT(merged->bounds().min().x, -3.f);
 }
 
+TEST_F(RenderTest, TheDevicesWarmUpLeavesNoMeshOrTextureBehind) {
+    std::string error;
+    ASSERT_TRUE(RenderSystem::Get().EnsureDevice(&error)) << error;
+    auto* device = dynamic_cast<GlDevice*>(RenderSystem::Get().device());
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->held(), 0u);
+}
+
 TEST_F(RenderTest, TheGlObjectsOfMeshesThatAreGoneAreDeletedSoonAlsoWhenFramesAreFew) {
     MakeCamera();
     std::string error;

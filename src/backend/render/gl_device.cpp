@@ -796,6 +796,10 @@ void GlDevice::WarmUp() {
         t->wrap = wrap;
         pictures.push_back(t);
     }
+    // The driver builds mipmaps with code of its own for each side of a picture being a power of two or
+    // not (some 70 ms each, the first time), and the game's pictures come in all four shapes.
+    constexpr int kShapes[][2] = {{6, 6}, {4, 6}, {6, 4}};
+    for (const auto& size : kShapes) TextureFor(std::make_shared<Texture>(size[0], size[1], Color::White()));
     ViewData view;
     view.environment.fog = true;
     std::vector<DrawItem> items;
@@ -826,7 +830,12 @@ void GlDevice::WarmUp() {
     ui.calls.push_back({pictures[0], std::nullopt, 3, 3, true});
     DrawUiInto(ui, offscreen_);
     glFinish();
-    // What the warm-up uploaded goes with its owners at the next sweep.
+    // What the warm-up uploaded goes with its owners.
+    items.clear();
+    ui.calls.clear();
+    pictures.clear();
+    triangles[0] = triangles[1] = nullptr;
+    Sweep();
 }
 
 void GlDevice::DrawUi(const UiBatch& batch) { DrawUiInto(batch, frame_); }

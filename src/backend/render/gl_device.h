@@ -82,7 +82,7 @@ private:
 
     bool Build(std::string& error);
     /// Draws with every shader once, into a target of the frame's kinds, so that the driver has made
-    /// its code for them before the first real frame needs it.
+    /// its code for them before the first real frame needs it; builds mipmaps for each shape of picture.
     void WarmUp();
     static bool Compile(Program& p, const char* vs, const char* fs, std::string& error);
     static void Resize(Target& t, int width, int height);

@@ -3,6 +3,7 @@
 #include "foundation/time/time_manager.h"
 #include "monetisation/analytics_event.h"
 #include "monetisation/sdk_manager.h"
+#include "platform/audio/audio_library.h"
 #include "platform/core/log.h"
 #include "platform/scene/prefab.h"
 #include "platform/storage/prefs.h"
@@ -26,6 +27,11 @@ void SplashScreen::SplashImage::Describe(Type<SplashImage>& type) {
 bool SplashScreen::hasStartUpBefore() const { return Prefs::GetInt(prefsKey_hasStartUpBefore, 0) == 1; }
 void SplashScreen::SetHasStartUpBefore(bool value) {
     Prefs::SetInt(prefsKey_hasStartUpBefore, value ? 1 : 0);
+}
+
+void SplashScreen::OnCreate() {
+    // On creation, with the scene: a level loaded at once, in place of the splash, still finds them built.
+    if (!preloadSounds.empty()) LoadAudioLibrary(preloadSounds);
 }
 
 void SplashScreen::OnStart() {
@@ -149,6 +155,7 @@ void SplashScreen::Describe(Type<SplashScreen>& type) {
         .Field("additionPreloadSceneDelay", &SplashScreen::additionPreloadSceneDelay)
         .Field("preloadScene", &SplashScreen::preloadScene)
         .Field("firstStartUpScene", &SplashScreen::firstStartUpScene)
+        .Field("preloadSounds", &SplashScreen::preloadSounds)
         .Field("prefsKey_hasStartUpBefore", &SplashScreen::prefsKey_hasStartUpBefore)
         .Field("splashImage", &SplashScreen::splashImage)
         .Field("splashAnims", &SplashScreen::splashAnims)

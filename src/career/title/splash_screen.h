@@ -36,6 +36,9 @@ public:
     float additionPreloadSceneDelay = 1;  ///< seconds after the preload scene reached 80 %
     std::string preloadScene;             ///< loaded additively first; empty for none
     std::string firstStartUpScene;        ///< loaded instead of build index 1 on the first run
+    /// Resource path of the sound groups and playlists, built here once for the whole run: building
+    /// every clip of them takes a fifth of a second, too long for a level's first frames.
+    std::string preloadSounds;
     std::string prefsKey_hasStartUpBefore = "hasStartUpBefore";
     Ref<Image> splashImage;  ///< template of the logo copies; left as it is
     std::vector<SplashImage> splashAnims;
@@ -54,6 +57,7 @@ public:
     static void Describe(Type<SplashScreen>& type);
 
 private:
+    void OnCreate() override;
     void OnStart() override;
     Routine LoadScene();
     void HandOverToGameList();
