@@ -408,6 +408,46 @@ TEST_F(RenderTest, ABatchDrawsItsMembersAsOneMeshForEachMaterialWithTheSamePictu
     EXPECT_GT(merged->bounds().min().x, -3.f);
 }
 
+TEST_F(RenderTest, PartsOfOneShapeShareAMeshAndEachKeepsItsOwnColour) {
+    Camera& cam = MakeCamera({0, 0, -10});
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    // Two limbs of one shape, one red and one blue, drawn on their own; a third of another size.
+    auto limb = [](vec3 at, vec3 size, Color color) -> BonePart& {
+        auto& part = GameObject::Create("Limb").AddComponent<BonePart>();
+        part.transform().SetPosition(at);
+        part.size = size;
+        part.color = color;
+        return part;
+    };
+    BonePart& red = limb({-3, 0, 0}, vec3(2), {0.9f, 0.1f, 0.1f});
+    BonePart& blue = limb({3, 0, 0}, vec3(2), {0.1f, 0.1f, 0.9f});
+    BonePart& small = limb({0, 3, 0}, vec3(1), {0.9f, 0.9f, 0.9f});
+    EXPECT_EQ(red.DrawnMesh(), blue.DrawnMesh());
+    EXPECT_NE(red.DrawnMesh(), small.DrawnMesh());
+    std::string error;
+    TexturePtr shot = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(shot) << error;
+    auto at = [&](vec3 p) {
+        const vec3 s = cam.WorldToScreenPoint(p);
+        return shot->GetPixel(static_cast<int>(s.x), static_cast<int>(s.y));
+    };
+    // The shared mesh carries no colour: each is drawn in its own.
+    const Color r = at({-3, 0, -1}), b = at({3, 0, -1});
+    EXPECT_GT(r.r, 2 * r.b) << "the red limb is red";
+    EXPECT_GT(b.b, 2 * b.r) << "the blue limb is blue";
+
+    // A limb that changes its shape takes another mesh; the one it shared stays as it was.
+    const MeshPtr shared = blue.DrawnMesh();
+    const std::vector<vec3> vertices = shared->vertices();
+    const uint64_t version = shared->version();
+    red.size = vec3(1);
+    EXPECT_EQ(red.DrawnMesh(), small.DrawnMesh());
+    EXPECT_EQ(blue.DrawnMesh(), shared);
+    EXPECT_EQ(shared->version(), version);
+    EXPECT_EQ(shared->vertices(), vertices);
+}
+
 TEST_F(RenderTest, TheDevicesWarmUpLeavesNoMeshOrTextureBehind) {
     std::string error;
     ASSERT_TRUE(RenderSystem::Get().EnsureDevice(&error)) << error;

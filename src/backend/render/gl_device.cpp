@@ -714,12 +714,20 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const ViewData& view, 
             glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count),
                            g.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(offset));
+            FlushEvery(count / 3);
         }
     }
     glBindVertexArray(0);
     glFrontFace(GL_CW);
     glEnable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlDevice::FlushEvery(size_t triangles) {
+    trianglesSinceFlush_ += triangles;
+    if (trianglesSinceFlush_ < kFlushTriangles) return;
+    glFlush();
+    trianglesSinceFlush_ = 0;
 }
 
 void GlDevice::DrawView(const ViewData& view, std::span<const DrawItem> opaque,
@@ -762,6 +770,7 @@ void GlDevice::DrawView(const ViewData& view, std::span<const DrawItem> opaque,
     // The opaque surfaces go to the driver before the rest: a software driver holds every triangle of a
     // frame's work until it draws it, and the city's alone are many megabytes.
     glFlush();
+    trianglesSinceFlush_ = 0;
     DrawItems(opaque, view, Pass::Lights);
     if (view.clear == ClearFlags::Sky) DrawSky(view);
     DrawItems(transparent, view, Pass::Blended);

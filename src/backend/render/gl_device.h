@@ -92,6 +92,9 @@ private:
     void DrawSky(const ViewData& view);
     void DrawUiInto(const UiBatch& batch, Target& target);
     void Sweep();
+    /// Counts the triangles handed to the driver, and flushes when enough have gone since the last
+    /// flush (see kFlushTriangles).
+    void FlushEvery(size_t triangles);
 
     // The window goes last: the GL objects below need its context while they are deleted.
     std::unique_ptr<SdlWindow> window_;
@@ -105,6 +108,11 @@ private:
     std::unordered_map<uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;
     size_t heldAtSweep_ = 0;  ///< meshes and textures held after the last sweep
+    /// A software driver holds every triangle handed to it, set up and sorted into screen tiles, until it
+    /// draws them at a flush: a crowded street held some 90 MB so. A flush after this many bounds that,
+    /// for the cost of a few more waits a frame (fewer than this let go of no more).
+    static constexpr size_t kFlushTriangles = 20000;
+    size_t trianglesSinceFlush_ = 0;
 };
 
 }  // namespace ct

@@ -75,7 +75,8 @@ public:
     Color color{0.8f, 0.8f, 0.8f};
     std::string slot;  ///< what the colour stands for ("skin", "top", "bottom", "shoes", "hair"), for tints
 
-    /// The part's mesh, made again when its shape changes.
+    /// The part's mesh, shared with every part of the same shape, size, centre and taper (its colour is
+    /// the tint, not the mesh's): never to be changed. A change of shape takes another.
     MeshPtr DrawnMesh() const override;
     const Mesh* PeekMesh(MeshPtr& hold) const override;
     std::vector<MaterialPtr> DrawnMaterials() const override;
