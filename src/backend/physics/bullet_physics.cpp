@@ -736,9 +736,13 @@ void BulletPhysics::Step(float dt) {
 void BulletPhysics::PushStatic(Obj& obj) {
     const bool resting = obj.kind == Obj::Trigger && !obj.body;
     bool moved = false;
-    // An object that keeps still costs one comparison a step: its transform's change count.
-    Transform& t = obj.collider->collider->transform();
-    if (!obj.pushedKnown || obj.pushedFrom != &t || obj.pushedChanges != t.changeCount()) {
+    // An object that keeps still costs one comparison a step: its transform's change count, as the
+    // refresh of this step read it (nothing runs between the two).
+    const ColliderRec& rec = *obj.collider;
+    const Transform* from = rec.inputsKnown ? rec.inputs.transform : &rec.collider->transform();
+    const uint32_t changes = rec.inputsKnown ? rec.inputs.changes : from->changeCount();
+    if (!obj.pushedKnown || obj.pushedFrom != from || obj.pushedChanges != changes) {
+        Transform& t = rec.collider->transform();
         const mat4& m = t.localToWorld();
         obj.pushedFrom = &t;
         obj.pushedChanges = t.changeCount();
