@@ -1,6 +1,7 @@
 // Bodies, colliders, contacts, casts, characters and wheels on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "platform/core/random.h"
@@ -599,6 +600,116 @@ TEST(Physics, AStillColliderIsSeenAfterEveryChange) {
     Object::DestroyImmediate(&part);
     RunSteps(t, 2);
     EXPECT_EQ(hitAt(6), nullptr);
+}
+
+TEST(Physics, AStaticColliderIsSeenAfterEveryChange) {
+    // A static collider that stood still for some steps, then one change to it or above it: the
+    // engine, which passes still colliders by, must see each kind. Casts down from 5 m at x find it.
+    struct Case {
+        const char* what;
+        int kind;  // 0 box, 1 sphere, 2 mesh
+        std::function<void(Collider&, GameObject& holder, GameObject& other)> change;
+        float hitAt, missAt;
+        uint32_t mask = kDefaultRaycastLayers;
+    };
+    auto quad = [](float x) {
+        return std::vector<vec3>{
+            {x - 0.5f, 0, -0.5f}, {x + 0.5f, 0, -0.5f}, {x + 0.5f, 0, 0.5f}, {x - 0.5f, 0, 0.5f}};
+    };
+    const std::vector<uint32_t> quadIndices{0, 2, 1, 0, 3, 2};
+    const Case cases[] = {
+        {"moved", 0,
+         [](Collider& c, GameObject&, GameObject&) {
+             c.transform().SetPosition({3, 0, 0});
+         },
+         3, 0},
+        {"its holder moved", 0,
+         [](Collider&, GameObject& h, GameObject&) {
+             h.transform().SetPosition({3, 0, 0});
+         },
+         3, 0},
+        {"re-parented", 0,
+         [](Collider& c, GameObject&, GameObject& o) { c.transform().SetParent(&o.transform(), false); }, 5,
+         0},
+        {"its holder scaled", 0,
+         [](Collider&, GameObject& h, GameObject&) {
+             h.transform().SetLocalScale({5, 1, 1});
+         },
+         2, 3},
+        {"resized", 0,
+         [](Collider& c, GameObject&, GameObject&) {
+             static_cast<BoxCollider&>(c).size = {5, 1, 1};
+         },
+         2, 3},
+        {"centre moved", 0,
+         [](Collider& c, GameObject&, GameObject&) {
+             static_cast<BoxCollider&>(c).center = {3, 0, 0};
+         },
+         3, 0},
+        {"sphere grown", 1,
+         [](Collider& c, GameObject&, GameObject&) { static_cast<SphereCollider&>(c).radius = 3; }, 2.5f,
+         3.5f},
+        {"new triangles", 2,
+         [&](Collider& c, GameObject&, GameObject&) {
+             static_cast<MeshCollider&>(c).SetTriangles(quad(3), quadIndices);
+         },
+         3, 0},
+        {"made a trigger", 0, [](Collider& c, GameObject&, GameObject&) { c.isTrigger = true; }, 99, 0},
+        {"put on an unseen layer", 0,
+         [](Collider& c, GameObject&, GameObject&) { c.gameObject().SetLayer(5); }, 99, 0, ~(1u << 5)},
+        {"disabled", 0, [](Collider& c, GameObject&, GameObject&) { c.SetEnabled(false); }, 99, 0},
+        {"its holder deactivated", 0, [](Collider&, GameObject& h, GameObject&) { h.SetActive(false); }, 99,
+         0},
+        {"destroyed", 0,
+         [](Collider& c, GameObject&, GameObject&) { Object::DestroyImmediate(&c.gameObject()); }, 99, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        TestApp t;
+        GameObject& holder = GameObject::Create("Holder");
+        GameObject& other = GameObject::Create("Other");
+        other.transform().SetPosition({5, 0, 0});
+        GameObject& wall = GameObject::Create("Wall", &holder.transform());
+        Collider* c = nullptr;
+        if (k.kind == 0)
+            c = &wall.AddComponent<BoxCollider>();
+        else if (k.kind == 1)
+            c = &wall.AddComponent<SphereCollider>();
+        else {
+            auto& mesh = wall.AddComponent<MeshCollider>();
+            mesh.SetTriangles(quad(0), quadIndices);
+            c = &mesh;
+        }
+        auto hitAt = [&](float x) {
+            RaycastHit hit;
+            return Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10, k.mask, QueryTriggerInteraction::Ignore);
+        };
+        RunSteps(t, 3);
+        ASSERT_TRUE(hitAt(0));
+        EXPECT_FALSE(hitAt(k.hitAt == 99 ? 3 : k.hitAt));
+        k.change(*c, holder, other);
+        RunSteps(t, 2);
+        if (k.hitAt != 99) {
+            EXPECT_TRUE(hitAt(k.hitAt));
+        }
+        EXPECT_FALSE(hitAt(k.missAt));
+    }
+}
+
+TEST(Physics, AStaticColliderJoinsABodyThatComesAboveIt) {
+    // A still trigger hears only of colliders on a body: the wall, once part of one, is reported.
+    TestApp t;
+    BoxCollider& zone = Box("Zone", {0, 0, 0}, {2, 2, 2});
+    zone.isTrigger = true;
+    auto& log = zone.gameObject().AddComponent<ContactLog>();
+    GameObject& holder = GameObject::Create("Holder");
+    GameObject& wall = GameObject::Create("Wall", &holder.transform());
+    wall.AddComponent<BoxCollider>();
+    RunSteps(t, 3);
+    EXPECT_EQ(log.Count("triggerEnter"), 0);
+    holder.AddComponent<Rigidbody>().isKinematic = true;
+    RunSteps(t, 2);
+    EXPECT_EQ(log.Count("triggerEnter"), 1);
 }
 
 TEST(Physics, CastsFindTheNearestOnTheirLayers) {

@@ -162,6 +162,7 @@ void BulletPhysics::Add(Rigidbody& body) {
     rec->obj.body = rec.get();
     bodyIndex_[&body] = rec.get();
     bodies_.push_back(std::move(rec));
+    ++bodiesRevision_;
     structureDirty_ = true;
 }
 
@@ -175,12 +176,14 @@ void BulletPhysics::Remove(Rigidbody& body) {
         if (c->owner == &rec) {
             c->owner = nullptr;
             c->desc = {};  // rebuilt on its own at the next refresh
+            c->inputsKnown = false;
             c->shape.reset();
         }
         if (c->own && c->own->body == &rec) c->own->body = nullptr;
     }
     rec.obj.children.clear();
     bodyIndex_.erase(it);
+    ++bodiesRevision_;
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == &rec; }));
     structureDirty_ = true;
 }
@@ -321,6 +324,61 @@ ShapeDesc BulletPhysics::Describe(ColliderRec& rec) {
         }
     }
     return d;
+}
+
+ColliderRec::Inputs BulletPhysics::ReadInputs(const ColliderRec& rec) const {
+    const Collider& c = *rec.collider;
+    const Transform& t = c.transform();
+    ColliderRec::Inputs in;
+    in.transform = &t;
+    in.changes = t.changeCount();
+    in.layer = c.gameObject().layer();
+    in.isTrigger = c.isTrigger;
+    in.material = c.material;
+    bool solid = !c.isTrigger;
+    switch (rec.cls) {
+        case ColliderRec::Character: {
+            const auto& cc = static_cast<const CharacterController&>(c);
+            in.center = cc.center;
+            in.size = vec4(cc.radius, cc.height, 0, 0);
+            solid = false;
+            break;
+        }
+        case ColliderRec::Box: {
+            const auto& b = static_cast<const BoxCollider&>(c);
+            in.center = b.center;
+            in.size = vec4(b.size, 0);
+            break;
+        }
+        case ColliderRec::Sphere: {
+            const auto& sp = static_cast<const SphereCollider&>(c);
+            in.center = sp.center;
+            in.size = vec4(sp.radius, 0, 0, 0);
+            break;
+        }
+        case ColliderRec::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            in.center = cap.center;
+            in.size = vec4(cap.radius, cap.height, static_cast<float>(cap.direction), 0);
+            break;
+        }
+        case ColliderRec::Mesh: {
+            const auto& m = static_cast<const MeshCollider&>(c);
+            in.mesh = m.revision();
+            in.convex = m.convex;
+            break;
+        }
+        default:
+            solid = false;
+            break;
+    }
+    // A solid one becomes part of a body above it when one comes, goes or the hierarchy changes.
+    if (solid) {
+        in.structure = Application::Current().world().structureRevision();
+        in.bodies = bodiesRevision_;
+    }
+    if (rec.owner) in.kinematic = rec.owner->body->isKinematic;
+    return in;
 }
 
 namespace {
@@ -562,9 +620,12 @@ void BulletPhysics::Refresh() {
     moved_.clear();
     for (auto& c : colliders_) {
         c->moved = false;
+        if (c->inputsKnown && ReadInputs(*c) == c->inputs) continue;
         ShapeDesc d = Describe(*c);
         if (d == c->desc && (c->valid || d.role == ShapeDesc::None || d.role == ShapeDesc::Wheel)) {
             if (c->moved) moved_.push_back(c.get());
+            c->inputs = ReadInputs(*c);
+            c->inputsKnown = true;
             continue;
         }
         const bool sameShape = c->valid && d.kind == c->desc.kind && d.dims == c->desc.dims &&
@@ -592,6 +653,9 @@ void BulletPhysics::Refresh() {
         }
         if (c->owner != owner && c->owner) c->owner->dirty = true;
         c->owner = owner;
+        // A shape that could not be made is tried again at every step, as its description asks.
+        c->inputsKnown = c->valid || c->desc.role == ShapeDesc::None || c->desc.role == ShapeDesc::Wheel;
+        if (c->inputsKnown) c->inputs = ReadInputs(*c);
     }
     bool rebuilt = false;
     for (auto& b : bodies_) {
@@ -672,9 +736,13 @@ void BulletPhysics::Step(float dt) {
 void BulletPhysics::PushStatic(Obj& obj) {
     const bool resting = obj.kind == Obj::Trigger && !obj.body;
     bool moved = false;
-    // An object that keeps still costs one comparison a step: its transform's change count.
-    Transform& t = obj.collider->collider->transform();
-    if (!obj.pushedKnown || obj.pushedFrom != &t || obj.pushedChanges != t.changeCount()) {
+    // An object that keeps still costs one comparison a step: its transform's change count, as the
+    // refresh of this step read it (nothing runs between the two).
+    const ColliderRec& rec = *obj.collider;
+    const Transform* from = rec.inputsKnown ? rec.inputs.transform : &rec.collider->transform();
+    const uint32_t changes = rec.inputsKnown ? rec.inputs.changes : from->changeCount();
+    if (!obj.pushedKnown || obj.pushedFrom != from || obj.pushedChanges != changes) {
+        Transform& t = rec.collider->transform();
         const mat4& m = t.localToWorld();
         obj.pushedFrom = &t;
         obj.pushedChanges = t.changeCount();

@@ -66,6 +66,25 @@ struct ColliderRec {
     quat relRot{1, 0, 0, 0};
     /// Which kind of collider it is (a collider never changes kind): found at its first description.
     enum Class { Unknown, Wheel, Character, Box, Sphere, Capsule, Mesh, Other } cls = Unknown;
+    /// Everything its description is made from, as read at the last one that left it in order (its
+    /// shape made, or none needed). While all of it reads the same, so would the description: the
+    /// step passes the collider by without describing it.
+    struct Inputs {
+        const Transform* transform = nullptr;
+        uint32_t changes = 0;  ///< of the transform, read right after its matrix
+        int layer = 0;
+        bool isTrigger = false;
+        bool convex = false;
+        bool kinematic = false;  ///< the owner body's
+        PhysicMaterial material;
+        vec3 center{0};
+        vec4 size{0};            ///< box size; sphere, capsule or character radius, height, axis
+        uint64_t mesh = 0;       ///< triangles' revision
+        uint64_t structure = 0;  ///< the world's structure revision, for a solid (it may join a body)
+        uint64_t bodies = 0;     ///< the engine's body membership revision, likewise
+        bool operator==(const Inputs&) const = default;
+    } inputs;
+    bool inputsKnown = false;
 };
 
 /// One object in the Bullet world.
@@ -170,6 +189,7 @@ public:
 private:
     void Refresh();
     ShapeDesc Describe(ColliderRec& rec);
+    ColliderRec::Inputs ReadInputs(const ColliderRec& rec) const;
     void BuildShape(ColliderRec& rec);
     void BuildOwn(ColliderRec& rec);
     void BuildBody(BodyRec& rec);
@@ -212,6 +232,7 @@ private:
     std::unordered_map<const Collider*, ColliderRec*> colliderIndex_;
     std::unordered_map<const Rigidbody*, BodyRec*> bodyIndex_;
     uint64_t nextSerial_ = 1;
+    uint64_t bodiesRevision_ = 0;  ///< counts bodies coming and going
     bool structureDirty_ = true;
     uint64_t ridersRevision_ = ~uint64_t{0};     ///< the world's structure revision at the last ride check
     std::vector<ColliderRec*> changed_, moved_;  ///< scratch of Refresh
