@@ -94,6 +94,22 @@ TEST(LevelTutorialTest, TheJoystickHintEndsAfterAboutASecondOfFullDeflection) {
     EXPECT_FALSE(alive.get()) << "past 1 in one direction the hint removes itself";
 }
 
+TEST(LevelTutorialTest, TheMoveHintsGoWhenTheLevelEnds) {
+    for (const char* end : {"LevelComplete", "GameOver"}) {
+        TestApp t;
+        GameObject::Create("Joystick").AddComponent<TouchJoystick>();
+        auto& hint = GameObject::Create("Hint");
+        hint.AddComponent<MoveTest>();
+        auto& other = GameObject::Create("Other");
+        Ref<GameObject> alive(hint), kept(other);
+        t.Frame();
+        NotificationCenter::DefaultCenter().PostNotification(nullptr, end);
+        t.Frame();
+        EXPECT_FALSE(alive.get()) << "the hint goes at " << end;
+        EXPECT_TRUE(kept.get());
+    }
+}
+
 struct Disposer : Component {
     int disposed = 0;
     void Dispose() { ++disposed; }

@@ -68,6 +68,8 @@ void SetTargetAvtive::Describe(Type<SetTargetAvtive>& type) {
 }
 
 void MoveTest::OnStart() {
+    for (const char* name : {"LevelComplete", "GameOver"})
+        NotificationCenter::DefaultCenter().AddObserver(*this, name);
     if (isjoy) {
         if (GameObject* o = GameObject::Find("Joystick"))
             if (auto* stick = o->GetComponent<TouchJoystick>()) {
@@ -109,11 +111,17 @@ void MoveTest::OnMove(vec2 move) {
     (move.x > 0 ? r : l) += std::abs(move.x) * dt;
     (move.y > 0 ? f : b) += std::abs(move.y) * dt;
     const float enough = isjoy ? 1.f : 10.f;
-    if (r > enough || l > enough || f > enough || b > enough) {
-        done_ = true;
-        StopListening();
-        Object::Destroy(&gameObject());
-    }
+    if (r > enough || l > enough || f > enough || b > enough) Dismiss();
+}
+
+void MoveTest::LevelOver(const Notification&) {
+    if (!done_) Dismiss();
+}
+
+void MoveTest::Dismiss() {
+    done_ = true;
+    StopListening();
+    Object::Destroy(&gameObject());
 }
 
 void MoveTest::StopListening() {
@@ -130,7 +138,9 @@ void MoveTest::Describe(Type<MoveTest>& type) {
         .Field("r", &MoveTest::r)
         .Field("l", &MoveTest::l)
         .Field("f", &MoveTest::f)
-        .Field("b", &MoveTest::b);
+        .Field("b", &MoveTest::b)
+        .Method("LevelComplete", &MoveTest::LevelOver)
+        .Method("GameOver", &MoveTest::LevelOver);
 }
 
 void ETTouchEvent::OnStart() {

@@ -46,7 +46,7 @@ private:
 };
 
 /// A hint that goes away once the player has moved the joystick, or the look pad, far enough in one
-/// direction.
+/// direction, or when the level ends ("LevelComplete", "GameOver"): the win and fail panels show alone.
 class MoveTest : public Component {
 public:
     bool isjoy = true;
@@ -55,6 +55,8 @@ public:
     float r = 0, l = 0, f = 0, b = 0;  ///< movement so far per direction, axis value × seconds
 
     void OnMove(vec2 move);
+    /// Observer of "LevelComplete" and "GameOver".
+    void LevelOver(const Notification& note);
 
     static void Describe(Type<MoveTest>& type);
 
@@ -63,6 +65,7 @@ private:
     void OnFrame() override;  // the pad has no move event: its motion is read each frame
     void OnDestroy() override { StopListening(); }
     void StopListening();
+    void Dismiss();
     Ref<TouchJoystick> joystick_;
     Ref<TouchPad> pad_;
     int listener_ = 0;
