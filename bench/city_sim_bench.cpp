@@ -76,17 +76,11 @@ struct ToAndFro {
 
     void Steer() {
         vec3 to = ends[next] - hero->position();
-        to.y = 0;
-        if (glm::length(to) < 1.5f) {
+        if (glm::length(vec2(to.x, to.z)) < 1.5f) {
             next = 1 - next;
             to = ends[next] - hero->position();
-            to.y = 0;
         }
-        vec3 ahead = hero->forward();
-        ahead.y = 0;
-        const float turn = glm::length(to) > 0 && glm::length(ahead) > 0
-                               ? SignedAngle(glm::normalize(ahead), glm::normalize(to), {0, 1, 0})
-                               : 0;
+        const float turn = Bearing(hero->forward(), to);
         VirtualInput::SetAxis("Horizontal", std::clamp(turn / 20.f, -1.f, 1.f));
         VirtualInput::SetAxis("Vertical", std::abs(turn) > 60 ? 0.2f : 1.f);
     }

@@ -81,11 +81,7 @@ struct AlongTheRoute {
         }
         const vec3 target =
             glm::mix(points[i], points[i + 1], ahead / glm::distance(points[i], points[i + 1]));
-        vec3 to = target - at, forward = t.forward();
-        to.y = forward.y = 0;
-        const float turn = glm::length(to) > 0 && glm::length(forward) > 0
-                               ? SignedAngle(glm::normalize(forward), glm::normalize(to), {0, 1, 0})
-                               : 0;
+        const float turn = Bearing(t.forward(), target - at);
         const auto* body = bus->GetComponent<Rigidbody>();
         const float speed = body ? glm::dot(body->velocity(), t.forward()) : 0;
         VirtualInput::SetAxis(bus->SteeringAxisName, std::clamp(turn / 25.f, -1.f, 1.f));

@@ -104,14 +104,7 @@ private:
 float Flat(vec3 v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
 /// Degrees from the forward of `t` to `to`, about the vertical; positive is to the right.
-float Bearing(const Transform& t, vec3 to) {
-    vec3 dir = to - t.position();
-    dir.y = 0;
-    vec3 fwd = t.forward();
-    fwd.y = 0;
-    if (glm::length(dir) < 1e-3f || glm::length(fwd) < 1e-3f) return 0;
-    return SignedAngle(glm::normalize(fwd), glm::normalize(dir), vec3(0, 1, 0));
-}
+float Bearing(const Transform& t, vec3 to) { return ct::Bearing(t.forward(), to - t.position()); }
 
 template <class T>
 T* TreeValue(const GameObject& o, std::string_view name) {

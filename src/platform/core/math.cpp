@@ -71,6 +71,12 @@ float SignedAngle(vec3 from, vec3 to, vec3 axis) {
     return glm::dot(axis, glm::cross(from, to)) < 0 ? -a : a;
 }
 
+float Bearing(vec3 forward, vec3 direction) {
+    forward.y = direction.y = 0;
+    if (glm::length(direction) < 1e-3f || glm::length(forward) < 1e-3f) return 0;
+    return SignedAngle(glm::normalize(forward), glm::normalize(direction), vec3(0, 1, 0));
+}
+
 float DeltaAngle(float a, float b) {
     float d = Repeat(b - a, 360.f);
     if (d > 180.f) d -= 360.f;

@@ -42,6 +42,9 @@ quat LookRotation(vec3 forward, vec3 up = {0, 1, 0});
 /// Signed angle in degrees from `from` to `to` about `axis`.
 float SignedAngle(vec3 from, vec3 to, vec3 axis);
 float Angle(vec3 from, vec3 to);
+/// Degrees from `forward` to `direction` about the vertical, both seen from above; positive is to the
+/// right. 0 when either is (next to) vertical.
+float Bearing(vec3 forward, vec3 direction);
 /// The shortest difference from angle `a` to angle `b` in degrees, in -180…180.
 float DeltaAngle(float a, float b);
 float Repeat(float t, float length);
