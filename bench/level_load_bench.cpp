@@ -45,7 +45,6 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-/// Loads the level and draws its first frame; false (and the benchmark skipped) when it cannot.
 /// What the game installs before its first scene that a level needs: drawing at 720p, and the ad network
 /// as the game starts with ads off (a level's rule asks it for a banner as it is made).
 void InstallGame(Application& app) {
@@ -54,6 +53,7 @@ void InstallGame(Application& app) {
     Ads::SetNetwork(std::make_unique<SandboxAdNetwork>(false));
 }
 
+/// Loads the level and draws its first frame; false (and the benchmark skipped) when it cannot.
 bool LoadLevel(benchmark::State& state, Application& app, int level) {
     Main::Sington().GetUserData()->nowlevel = level;
     if (!SceneManager::LoadSceneNow("Game")) {

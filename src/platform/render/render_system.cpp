@@ -175,10 +175,7 @@ const bool kSettingsCheck = [] {
     return true;
 }();
 
-/// Whether `cam` draws the renderer's mesh: a mesh with vertices, on a layer the camera draws, in its
-/// frustum and within the layer's reach. `box` is then the mesh's world box. Drawing and the culling
-/// with no display both ask this, so that what is visible is the same with and without a window.
-/// A camera's reach for each layer, squared (0 for a layer it does not draw), read once for a pass.
+/// A camera's layers, whether it draws each and its reach for each, squared; read once for a pass.
 struct LayerReach {
     bool draws[32];
     float sqrLimit[32];
@@ -191,6 +188,10 @@ struct LayerReach {
     }
 };
 
+/// Whether the camera whose layers `reach` holds draws the renderer's mesh: a mesh with vertices, on a
+/// layer the camera draws, in its frustum and within the layer's reach. `box` is then the mesh's world
+/// box. Drawing and the culling with no display both ask this, so that what is visible is the same with
+/// and without a window.
 bool Draws(const LayerReach& reach, const Frustum& frustum, vec3 eye, const Renderer& r, const Mesh* mesh,
            Bounds& box) {
     const int layer = r.gameObject().layer() & 31;
