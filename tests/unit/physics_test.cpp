@@ -518,6 +518,51 @@ TEST(Physics, TriggerGrowingOverAColliderReportsIt) {
     EXPECT_EQ(log.Count("triggerExit"), 2);
 }
 
+TEST(Physics, ATriggerSphereTouchesAMeshWhereItReachesATriangle) {
+    TestApp t;
+    // A square of two triangles standing in its own x-y plane, laid flat by its object's turn and
+    // doubled by its scale: 20 m across on the ground, centred at x = 100.
+    GameObject& ground = GameObject::Create("Ground");
+    ground.transform().SetPosition({100, 0, 0});
+    ground.transform().SetRotation(EulerToQuat({90, 0, 0}));
+    ground.transform().SetLocalScale(vec3(2));
+    ground.AddComponent<MeshCollider>().SetTriangles({{-5, -5, 0}, {5, -5, 0}, {5, 5, 0}, {-5, 5, 0}},
+                                                     {0, 1, 2, 0, 2, 3});
+    GameObject& sensor = GameObject::Create("Sensor");
+    sensor.AddComponent<SphereCollider>().radius = 3;
+    sensor.GetComponent<SphereCollider>()->isTrigger = true;
+    sensor.AddComponent<Rigidbody>().isKinematic = true;
+    auto& log = sensor.AddComponent<ContactLog>();
+    struct Case {
+        vec3 at;  // from the square's centre
+        bool touches;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0, 2.9f, 0}, true, "above the face, within reach"},
+        {{0, 3.1f, 0}, false, "above the face, out of reach"},
+        {{12, 0, 12}, true, "2.83 m from a corner"},
+        {{12.2f, 0, 12.2f}, false, "3.11 m from a corner, its box over the square's"},
+        {{12.9f, 0.5f, 0}, true, "2.94 m from an edge"},
+        {{7, 1, 0}, true, "over one triangle"},
+        {{0, 1, 7}, true, "on round the square, over one or the other"},
+        {{-7, 1, 0}, true, "on round"},
+        {{0, 1, -7}, true, "on round, so over each triangle on the way"},
+        {{0, 1, -13.1f}, false, "off the square's side"},
+    };
+    bool touching = false;
+    int enters = 0, exits = 0;
+    for (const Case& c : cases) {
+        sensor.transform().SetPosition(vec3(100, 0, 0) + c.at);
+        RunSteps(t, 2);
+        enters += c.touches && !touching;
+        exits += !c.touches && touching;
+        touching = c.touches;
+        EXPECT_EQ(log.Count("triggerEnter"), enters) << c.why;
+        EXPECT_EQ(log.Count("triggerExit"), exits) << c.why;
+    }
+}
+
 TEST(Physics, AColliderBelongsToTheBodyAboveItAfterEveryChange) {
     TestApp t;
     auto body = [](const std::string& name, vec3 at) -> Rigidbody& {

@@ -27,6 +27,15 @@ inline constexpr unsigned kPreciseRays = btTriangleRaycastCallback::kF_UseGjkCon
 struct Obj;
 struct BodyRec;
 
+/// Pairs of a trigger sphere and a triangle mesh answered by whether the sphere reaches a triangle,
+/// which is all a trigger is asked (bullet_trigger_mesh.cpp).
+struct TriggerMeshFuncs;
+struct TriggerMeshFuncsDeleter {
+    void operator()(TriggerMeshFuncs* funcs) const;
+};
+std::unique_ptr<TriggerMeshFuncs, TriggerMeshFuncsDeleter> AnswerTriggerSpheresOnMeshesByOverlap(
+    btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
+
 /// What a collider's shape was made from; a change means a rebuild.
 struct ShapeDesc {
     enum Role { None, Solid, Trigger, Character, Wheel } role = None;
@@ -215,6 +224,7 @@ private:
     PhysicsSettings& settings_;
     Filter filter_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<TriggerMeshFuncs, TriggerMeshFuncsDeleter> triggerMeshFuncs_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
