@@ -41,13 +41,16 @@ std::vector<SplineControlPoint*> Spline::ControlPoints() const {
 }
 
 SplineControlPoint* Spline::FirstVisibleControlPoint() const {
-    auto points = ControlPoints();
-    return points.empty() ? nullptr : points.front();
+    for (Transform* c : transform().children())
+        if (auto* p = c->GetComponent<SplineControlPoint>()) return p;
+    return nullptr;
 }
 
 SplineControlPoint* Spline::LastVisibleControlPoint() const {
-    auto points = ControlPoints();
-    return points.empty() ? nullptr : points.back();
+    const auto& children = transform().children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* p = (*it)->GetComponent<SplineControlPoint>()) return p;
+    return nullptr;
 }
 
 int Spline::SegmentCount(size_t points) const {
