@@ -2,18 +2,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <unordered_map>
 
 #include "platform/scene/game_object.h"
 
 namespace ct {
 
 namespace {
+/// `c` as an `I`, if its class is one. Whether a class is an `I` is the same for all its
+/// instances, so the cast is tried once per class: the layout pass asks of every component on
+/// every canvas, every frame, and most are neither.
+template <class I>
+I* As(Component& c) {
+    static std::unordered_map<const std::type_info*, bool> known;
+    const std::type_info* type = &typeid(c);
+    auto it = known.find(type);
+    if (it == known.end()) it = known.emplace(type, dynamic_cast<I*>(&c) != nullptr).first;
+    return it->second ? dynamic_cast<I*>(&c) : nullptr;
+}
+
 template <class I>
 std::vector<I*> Enabled(const GameObject& go) {
     std::vector<I*> out;
     for (auto& c : go.components())
         if (c->enabled())
-            if (auto* i = dynamic_cast<I*>(c.get())) out.push_back(i);
+            if (auto* i = As<I>(*c)) out.push_back(i);
     return out;
 }
 
