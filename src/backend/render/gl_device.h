@@ -27,6 +27,7 @@ public:
     TexturePtr ReadFrame() override;
     void Present() override;
     void Finish() override;
+    bool Holds(const Mesh& mesh) const override;
 
     SdlWindow& window() { return *window_; }
     /// How many meshes and textures it holds GL objects for, those whose owners are gone included.

@@ -17,6 +17,7 @@ void BatchRenderers(GameObject& root) {
     auto group = std::make_shared<RenderBatch>();
     group->mesh->name = "Batch " + root.name();
     group->mesh->dynamic = true;
+    group->mesh->drawOnly = true;
     for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) r->batch = group;
 }
 
