@@ -76,11 +76,9 @@ public:
 
     /// Made again most frames (a batch of moving parts): the renderer uploads it as it stands.
     bool dynamic = false;
-    /// Read by nothing but the renderer (a merged group's mesh, which it makes itself): once the device
-    /// holds its copy of this version, the renderer lets go of the lists here (ReleaseLists).
-    bool drawOnly = false;
     /// Frees the vertex lists and the indices, keeping the bounds, the version and the counts: the mesh
     /// can still be drawn from the device's copy, and is made again (Clear and the setters) to change.
+    /// The renderer does so with the merged meshes of groups, which nothing else reads, once uploaded.
     void ReleaseLists();
     bool released() const { return released_; }
 

@@ -393,6 +393,10 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
             continue;
         }
         Merge(*g.batch, g.members, device_.get());
+        // Handed to the device at once, so that the lists of only one group are held at a time (a
+        // crowded street merges many a frame).
+        if (device_ && !g.batch->mesh->released() && device_->Upload(g.batch->mesh))
+            g.batch->mesh->ReleaseLists();
         emit(g.batch->mesh, mat4(1), Color::White(), g.bounds, g.batch->materials);
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -461,7 +465,6 @@ void RenderSystem::Render() {
                 stats_.drawCalls += times;
                 stats_.triangles += times * static_cast<int>(item.mesh->IndexCount(item.subMesh) / 3);
             }
-        ReleaseDrawn(opaque, transparent);
     }
     if (!screenDrawn) {
         // No camera draws the frame: it is cleared to black, as an empty screen is.
@@ -481,13 +484,6 @@ void RenderSystem::Render() {
         for (UiSource* s : list) s->FillUi(ui_);
     }
     if (!ui_.calls.empty()) device_->DrawUi(ui_);
-}
-
-void RenderSystem::ReleaseDrawn(std::span<const DrawItem> opaque, std::span<const DrawItem> transparent) {
-    for (auto list : {opaque, transparent})
-        for (const DrawItem& item : list)
-            if (item.mesh->drawOnly && !item.mesh->released() && device_->Holds(*item.mesh))
-                item.mesh->ReleaseLists();
 }
 
 void RenderSystem::DrawFrame() {
@@ -510,7 +506,6 @@ TexturePtr RenderSystem::RenderCameras(std::span<Camera* const> list, int width,
         ViewData view = cam->MakeView();
         view.environment = env;
         device_->DrawView(view, opaque, transparent);
-        ReleaseDrawn(opaque, transparent);
         cam->targetTexture = std::move(own);
     }
     return target;

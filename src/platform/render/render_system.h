@@ -84,8 +84,6 @@ private:
     void Cull(const Camera& camera);
     /// Tells the renderers whose visibility changed, from the renderers seen in this pass.
     void ApplyVisibility();
-    /// Lets go of the lists of the draw-only meshes just drawn that the device now holds.
-    void ReleaseDrawn(std::span<const DrawItem> opaque, std::span<const DrawItem> transparent);
     uint64_t pass_ = 0;  ///< of visibility
     int phase_ = 0;
     int sceneListener_ = 0;

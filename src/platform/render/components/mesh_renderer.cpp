@@ -17,7 +17,6 @@ void BatchRenderers(GameObject& root) {
     auto group = std::make_shared<RenderBatch>();
     group->mesh->name = "Batch " + root.name();
     group->mesh->dynamic = true;
-    group->mesh->drawOnly = true;
     for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) r->batch = group;
 }
 
