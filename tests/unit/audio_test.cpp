@@ -29,6 +29,13 @@ Levels Rms(const std::vector<float>& stereo) {
     return {static_cast<float>(std::sqrt(l / n)), static_cast<float>(std::sqrt(r / n))};
 }
 
+/// A clip's samples in -1…1.
+std::vector<float> Floats(const AudioClip& clip) {
+    std::vector<float> out(clip.samples.size());
+    for (size_t i = 0; i < out.size(); ++i) out[i] = clip.at(i);
+    return out;
+}
+
 /// The mix of the next `seconds`, rendered straight from the mixer (no device).
 std::vector<float> Mix(float seconds) {
     std::vector<float> out(static_cast<size_t>(seconds * AudioMixer::kRate) * 2);
@@ -72,7 +79,7 @@ TEST(SoundRecipe, NotesAreTunedAndSequencedOnTheBeat) {
     auto rms = [&](float from, float to) {
         double s = 0;
         int a = static_cast<int>(from * c->rate), b = static_cast<int>(to * c->rate);
-        for (int i = a; i < b; ++i) s += c->samples[i] * c->samples[i];
+        for (int i = a; i < b; ++i) s += c->at(i) * c->at(i);
         return std::sqrt(s / (b - a));
     };
     EXPECT_NEAR(rms(0.05f, 0.2f), 0.707, 0.02);
@@ -85,7 +92,7 @@ TEST(SoundRecipe, PanPlacesALayerAndLoopTailFoldsTheEndOntoTheStart) {
     ClipRef right = Build(R"({ "channels": 2, "length": 0.1, "layers": [ { "pan": 1 } ] })");
     ASSERT_TRUE(right);
     ASSERT_EQ(right->channels, 2);
-    std::vector<float> s(right->samples);
+    std::vector<float> s = Floats(*right);
     EXPECT_LT(Rms(s).left, 1e-6f);
     EXPECT_NEAR(Rms(s).right, 0.7f, 0.02f) << "a full-scale sine, not clipped";
 
@@ -98,7 +105,7 @@ TEST(SoundRecipe, PanPlacesALayerAndLoopTailFoldsTheEndOntoTheStart) {
     EXPECT_EQ(cut->frames(), folded->frames());
     auto head = [](const AudioClip& c) {
         float peak = 0;
-        for (int i = 0; i < c.rate / 50; ++i) peak = std::max(peak, std::abs(c.samples[i]));
+        for (int i = 0; i < c.rate / 50; ++i) peak = std::max(peak, std::abs(c.at(i)));
         return peak;
     };
     EXPECT_EQ(head(*cut), 0.f);
@@ -143,7 +150,7 @@ TEST(SoundRecipe, TheGamesSoundsBuildAndTheAssetCheckFindsABadOne) {
             SCOPED_TRACE(name);
             ClipRef c = LoadClip(name);
             ASSERT_TRUE(c);
-            std::vector<float> s(c->samples);
+            std::vector<float> s = Floats(*c);
             EXPECT_GT(Rms(s).both(), 0.02f) << "audible";
         }
         EXPECT_NEAR(LoadClip("title_loop")->length(), 32 * 60.f / 84, 1e-3f) << "eight bars, for looping";
@@ -209,6 +216,26 @@ TEST_F(AudioGame, SourcesRunOnTheFrameClockWithoutADevice) {
     EXPECT_TRUE(s.isPlaying());
     game.Run(0.6);
     EXPECT_FALSE(s.isPlaying()) << "the shot has ended";
+}
+
+TEST_F(AudioGame, AClipKeepsItsSixteenBitsThroughTheMixAtFullGain) {
+    for (int v = -32767; v <= 32767; ++v)
+        ASSERT_EQ(AudioClip::ToSample(AudioClip::ToFloat(static_cast<int16_t>(v))), v);
+    for (float v : {-1.f, -0.3f, 1e-5f, 0.5f, 1.f})
+        EXPECT_NEAR(AudioClip::ToFloat(AudioClip::ToSample(v)), v, 0.5f / AudioClip::kFullScale);
+    EXPECT_EQ(AudioClip::ToSample(2.f), 32767) << "clamped";
+    // What the output makes of the mix of one clip alone, at full gain: the clip's own samples.
+    auto& source = GameObject::Create("S").AddComponent<AudioSource>();
+    source.clip = LoadClip("low");
+    source.Play();
+    const std::vector<float> mix = Mix(0.1f);
+    const AudioClip& clip = *source.clip;
+    size_t same = 0;
+    for (size_t i = 0; i < mix.size() / 2; ++i) {
+        same += AudioClip::ToSample(mix[2 * i]) == clip.samples[i] &&
+                AudioClip::ToSample(mix[2 * i + 1]) == clip.samples[i];
+    }
+    EXPECT_EQ(same, mix.size() / 2);
 }
 
 TEST_F(AudioGame, MutedAndCrowdedOutSourcesAreSilentButPlayOn) {

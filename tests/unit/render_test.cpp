@@ -404,8 +404,50 @@ TEST_F(RenderTest, ABatchDrawsItsMembersAsOneMeshForEachMaterialWithTheSamePictu
     parts[5]->transform().SetLocalPosition({0, 0, -40});  // behind the camera, with its hand
     RenderSystem::Get().Capture();
     const size_t cube = RenderAssets::Get().LoadMesh("builtin/cube")->vertices().size();
-    EXPECT_EQ(merged->vertices().size(), 3 * cube + 24);  // three cubes and the limb
+    EXPECT_EQ(merged->vertexCount(), 3 * cube + 24);  // three cubes and the limb
     EXPECT_GT(merged->bounds().min().x, -3.f);
+}
+
+TEST_F(RenderTest, ADrawnBatchLetsGoOfItsListsAndIsMadeAgainForADeviceWithoutItsCopy) {
+    Camera& cam = MakeCamera({0, 0, -10});
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    auto red = std::make_shared<Material>("Lit"), blue = std::make_shared<Material>("Lit");
+    red->SetColorMain({0.9f, 0.2f, 0.2f});
+    blue->SetColorMain({0.2f, 0.3f, 0.9f});
+    GameObject& root = GameObject::Create("Body");
+    for (int i = 0; i < 3; ++i) {
+        MeshRenderer& r = MakeCube({}, i == 1 ? blue : red);
+        r.transform().SetParent(&root.transform());
+        r.transform().SetLocalPosition({i * 1.5f - 1.5f, 0, 0});
+    }
+    BatchRenderers(root);
+    std::string error;
+    TexturePtr first = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(first) << error;
+    const MeshPtr merged = root.GetComponentInChildren<Renderer>()->batch->mesh;
+    ASSERT_TRUE(merged->released()) << "the device holds the copy it draws";
+    EXPECT_TRUE(merged->vertices().empty());
+    EXPECT_EQ(merged->vertexCount(), 3 * RenderAssets::Get().LoadMesh("builtin/cube")->vertices().size());
+    EXPECT_EQ(merged->triangleCount(), 36u);
+    const uint64_t version = merged->version();
+    TexturePtr again = RenderSystem::Get().Capture();
+    EXPECT_EQ(merged->version(), version) << "drawn from the device's copy, not made again";
+    // A new device has no copy: the batch is made again for it, and looks the same.
+    RenderSystem::Get().SetDevice(nullptr);
+    TexturePtr fresh = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(fresh) << error;
+    EXPECT_NE(merged->version(), version);
+    int lit = 0, differing = 0;
+    for (int y = 0; y < first->height(); ++y)
+        for (int x = 0; x < first->width(); ++x) {
+            const Color a = first->GetPixel(x, y), b = again->GetPixel(x, y), c = fresh->GetPixel(x, y);
+            lit += a.r + a.g + a.b > 0.3f;
+            differing += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.02f;
+            differing += std::fabs(a.r - c.r) + std::fabs(a.g - c.g) + std::fabs(a.b - c.b) > 0.02f;
+        }
+    EXPECT_GT(lit, 100) << "the cubes are in the picture";
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(RenderTest, PartsOfOneShapeShareAMeshAndEachKeepsItsOwnColour) {

@@ -120,7 +120,7 @@ TEST(SoundNames, EveryRecipeIsAudibleAndLeavesHeadroom) {
         ClipRef clip = BuildSound(Json::parse(ReadFile(entry.path())), name, ctx);
         ASSERT_TRUE(clip) << name << (ctx.errors.empty() ? "" : ": " + ctx.errors[0].ToText());
         float peak = 0;
-        for (float v : clip->samples) peak = std::max(peak, std::abs(v));
+        for (int16_t v : clip->samples) peak = std::max(peak, std::abs(AudioClip::ToFloat(v)));
         EXPECT_GT(peak, 0.05f) << name << " is nearly silent";
         EXPECT_LT(peak, 0.95f) << name << " reaches full scale";
     }

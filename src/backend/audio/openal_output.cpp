@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 
@@ -141,8 +142,7 @@ void OpenAlOutput::Pump(AudioMixer& mixer) {
         ALuint b = h.free.back();
         h.free.pop_back();
         mixer.Render(mix_.data(), kBlock);
-        for (size_t i = 0; i < mix_.size(); ++i)
-            pcm_[i] = static_cast<short>(std::lrint(std::clamp(mix_[i], -1.f, 1.f) * 32767.f));
+        for (size_t i = 0; i < mix_.size(); ++i) pcm_[i] = AudioClip::ToSample(mix_[i]);
         alBufferData(b, AL_FORMAT_STEREO16, pcm_.data(), static_cast<ALsizei>(pcm_.size() * sizeof(short)),
                      AudioMixer::kRate);
         alSourceQueueBuffers(h.source, 1, &b);

@@ -80,7 +80,7 @@ bool OpenStream(const std::string& file, AVMediaType kind, Format& format, Codec
     return true;
 }
 
-/// The whole sound track as interleaved stereo floats at 48 kHz; none when there is none or it is
+/// The whole sound track as interleaved 16-bit stereo at 48 kHz; none when there is none or it is
 /// damaged (the picture plays on without it).
 ClipRef DecodeSound(const std::string& file) {
     Format format;
@@ -90,7 +90,7 @@ ClipRef DecodeSound(const std::string& file) {
     if (!OpenStream(file, AVMEDIA_TYPE_AUDIO, format, codec, stream, error)) return nullptr;
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     SwrContext* raw = nullptr;
-    if (swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_FLT, 48000, &codec->ch_layout, codec->sample_fmt,
+    if (swr_alloc_set_opts2(&raw, &stereo, AV_SAMPLE_FMT_S16, 48000, &codec->ch_layout, codec->sample_fmt,
                             codec->sample_rate, 0, nullptr) < 0 ||
         swr_init(raw) < 0) {
         swr_free(&raw);

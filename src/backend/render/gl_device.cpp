@@ -402,6 +402,17 @@ void GlDevice::Sweep() {
     heldAtSweep_ = meshes_.size() + textures_.size();
 }
 
+bool GlDevice::Holds(const Mesh& mesh) const {
+    auto it = meshes_.find(mesh.id());
+    return it != meshes_.end() && it->second.vao && it->second.version == mesh.version();
+}
+
+bool GlDevice::Upload(const MeshPtr& mesh) {
+    MeshFor(mesh);
+    glBindVertexArray(0);
+    return true;
+}
+
 GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
     GpuMesh& g = meshes_[mesh->id()];
     if (g.vao && g.version == mesh->version()) return g;

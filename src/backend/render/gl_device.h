@@ -27,6 +27,8 @@ public:
     TexturePtr ReadFrame() override;
     void Present() override;
     void Finish() override;
+    bool Holds(const Mesh& mesh) const override;
+    bool Upload(const MeshPtr& mesh) override;
 
     SdlWindow& window() { return *window_; }
     /// How many meshes and textures it holds GL objects for, those whose owners are gone included.

@@ -61,7 +61,7 @@ bool AudioSource::MixVoice(Voice& v, bool looping, float* out, int frames, int s
     const int n = c.frames();
     if (n == 0) return false;
     const double step = std::max(0.f, pitch) * c.rate / AudioMixer::kRate;
-    const float* s = c.samples.data();
+    const int16_t* s = c.samples.data();
     const int ch = c.channels;
     for (int i = skip; i < frames; ++i) {
         if (v.position >= n) {
@@ -74,8 +74,13 @@ bool AudioSource::MixVoice(Voice& v, bool looping, float* out, int frames, int s
         const float k = std::min(1.f, static_cast<float>(i) / kRampFrames);
         const float gl = (gl0 + (gl1 - gl0) * k) * v.volumeScale,
                     gr = (gr0 + (gr1 - gr0) * k) * v.volumeScale;
-        const float l = s[a * ch] + (s[b * ch] - s[a * ch]) * t;
-        const float r = ch == 2 ? s[a * ch + 1] + (s[b * ch + 1] - s[a * ch + 1]) * t : l;
+        const float la = AudioClip::ToFloat(s[a * ch]), lb = AudioClip::ToFloat(s[b * ch]);
+        const float l = la + (lb - la) * t;
+        float r = l;
+        if (ch == 2) {
+            const float ra = AudioClip::ToFloat(s[a * ch + 1]), rb = AudioClip::ToFloat(s[b * ch + 1]);
+            r = ra + (rb - ra) * t;
+        }
         out[2 * i] += l * gl;
         out[2 * i + 1] += r * gr;
         v.position += step;

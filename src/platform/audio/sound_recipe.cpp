@@ -372,7 +372,7 @@ ClipRef BuildSound(const Json& recipe, const std::string& name, ReadContext& ctx
     for (int64_t i = 0; i < frames; ++i)
         for (int c = 0; c < clip->channels; ++c) {
             float v = (c == 0 ? left : right)[static_cast<size_t>(i)] * gain;
-            clip->samples[static_cast<size_t>(i * clip->channels + c)] = std::clamp(v, -1.f, 1.f);
+            clip->samples[static_cast<size_t>(i * clip->channels + c)] = AudioClip::ToSample(v);
         }
     return clip;
 }

@@ -94,6 +94,37 @@ const std::vector<uint32_t>& Mesh::GetTriangles(int subMesh) const {
     return subMeshes_[static_cast<size_t>(subMesh)];
 }
 
+size_t Mesh::IndexCount(int subMesh) const {
+    if (released_) {
+        if (subMesh < 0 || static_cast<size_t>(subMesh) >= releasedIndices_.size())
+            throw std::out_of_range("no sub-mesh " + std::to_string(subMesh));
+        return releasedIndices_[static_cast<size_t>(subMesh)];
+    }
+    return GetTriangles(subMesh).size();
+}
+
+void Mesh::ReleaseLists() {
+    if (released_) return;
+    releasedVertices_ = vertices_.size();
+    releasedIndices_.clear();
+    for (auto& s : subMeshes_) releasedIndices_.push_back(s.size());
+    released_ = true;
+    // Swapped with empty lists, so that their room is given back.
+    std::vector<vec3>().swap(vertices_);
+    std::vector<vec3>().swap(normals_);
+    std::vector<vec2>().swap(uv_);
+    std::vector<vec4>().swap(tangents_);
+    std::vector<Color>().swap(colors_);
+    for (auto& s : subMeshes_) std::vector<uint32_t>().swap(s);
+}
+
+void Mesh::Unrelease() {
+    // A change after the release: the lists start again from empty (Clear and the setters refill them).
+    released_ = false;
+    releasedVertices_ = 0;
+    releasedIndices_.clear();
+}
+
 std::vector<uint32_t> Mesh::triangles() const {
     std::vector<uint32_t> all;
     for (auto& s : subMeshes_) all.insert(all.end(), s.begin(), s.end());
@@ -102,7 +133,7 @@ std::vector<uint32_t> Mesh::triangles() const {
 
 size_t Mesh::triangleCount() const {
     size_t n = 0;
-    for (auto& s : subMeshes_) n += s.size() / 3;
+    for (int s = 0; s < subMeshCount(); ++s) n += IndexCount(s) / 3;
     return n;
 }
 
@@ -122,6 +153,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    if (released_) return;  // the box of the lists let go of stands
     if (vertices_.empty()) {
         bounds_ = {};
         return;

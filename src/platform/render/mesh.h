@@ -56,6 +56,10 @@ public:
     /// Indices into the vertices, three per triangle. Throws on an index out of range.
     void SetTriangles(std::vector<uint32_t> indices, int subMesh = 0);
     const std::vector<uint32_t>& GetTriangles(int subMesh) const;
+    /// The indices of a sub-mesh, counted; also once the lists are let go of.
+    size_t IndexCount(int subMesh) const;
+    /// The vertices, counted; also once the lists are let go of.
+    size_t vertexCount() const { return released_ ? releasedVertices_ : vertices_.size(); }
     /// All sub-meshes' triangles together.
     std::vector<uint32_t> triangles() const;
     size_t triangleCount() const;
@@ -72,18 +76,30 @@ public:
 
     /// Made again most frames (a batch of moving parts): the renderer uploads it as it stands.
     bool dynamic = false;
+    /// Frees the vertex lists and the indices, keeping the bounds, the version and the counts: the mesh
+    /// can still be drawn from the device's copy, and is made again (Clear and the setters) to change.
+    /// The renderer does so with the merged meshes of groups, which nothing else reads, once uploaded.
+    void ReleaseLists();
+    bool released() const { return released_; }
 
     /// The materials a model recipe gives its sub-meshes; used when a renderer names none.
     std::vector<std::shared_ptr<Material>> defaultMaterials;
 
 private:
-    void Changed() { ++version_; }
+    void Changed() {
+        ++version_;
+        if (released_) Unrelease();
+    }
+    void Unrelease();
     std::vector<vec3> vertices_, normals_;
     std::vector<vec2> uv_;
     std::vector<vec4> tangents_;
     std::vector<Color> colors_;
     std::vector<std::vector<uint32_t>> subMeshes_;
     Bounds bounds_;
+    bool released_ = false;
+    size_t releasedVertices_ = 0;
+    std::vector<size_t> releasedIndices_;  ///< each sub-mesh's count, while released
     uint64_t version_ = 1;
     uint64_t id_;
 };

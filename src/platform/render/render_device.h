@@ -80,6 +80,11 @@ public:
     virtual void Present() = 0;
     /// Waits until everything asked for so far is drawn (for measuring a whole frame).
     virtual void Finish() {}
+    /// Whether it holds its own copy of the mesh as it stands (this version), so that it draws the mesh
+    /// without reading the mesh's lists again.
+    virtual bool Holds(const Mesh&) const { return false; }
+    /// Makes its copy of the mesh now, ahead of the draws that use it; whether it then holds one.
+    virtual bool Upload(const MeshPtr&) { return false; }
 };
 
 }  // namespace ct

@@ -67,8 +67,9 @@ FoldKey KeyOf(const Material& m, const TexturePtr& texture) {
             FitsVertexColor(m.color()) ? nullptr : &m};
 }
 
-/// Makes the batch's mesh of these members, in world space, unless it is made of them as they stand.
-void Merge(RenderBatch& batch, const std::vector<Renderer*>& members) {
+/// Makes the batch's mesh of these members, in world space, unless it is made of them as they stand
+/// and can be drawn: its lists are there, or the device holds its copy.
+void Merge(RenderBatch& batch, const std::vector<Renderer*>& members, const RenderDevice* device) {
     std::vector<RenderBatch::Member> now;
     std::vector<const Material*> materials;
     std::vector<std::vector<MaterialPtr>> drawn;
@@ -81,7 +82,9 @@ void Merge(RenderBatch& batch, const std::vector<Renderer*>& members) {
         for (int s = 0; s < mesh->subMeshCount(); ++s)
             materials.push_back(SubMeshMaterial(drawn.back(), s).get());
     }
-    if (now == batch.built && materials == batch.builtMaterials) return;
+    if (now == batch.built && materials == batch.builtMaterials &&
+        (!batch.mesh->released() || (device && device->Holds(*batch.mesh))))
+        return;
     // The pieces (a member's sub-mesh) by slot: one slot for each set of materials drawn at once.
     struct Piece {
         size_t member;
@@ -195,7 +198,7 @@ struct LayerReach {
 bool Draws(const LayerReach& reach, const Frustum& frustum, vec3 eye, const Renderer& r, const Mesh* mesh,
            Bounds& box) {
     const int layer = r.gameObject().layer() & 31;
-    if (!mesh || mesh->vertices().empty() || !reach.draws[layer]) return false;
+    if (!mesh || mesh->vertexCount() == 0 || !reach.draws[layer]) return false;
     box = r.BoundsOf(mesh);
     // The distance first: it is the cheaper test, and most of a city is beyond it.
     return box.SqrDistance(eye) <= reach.sqrLimit[layer] && frustum.Sees(box);
@@ -348,7 +351,7 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
             }
         }
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
-            if (mesh->GetTriangles(s).empty()) continue;
+            if (mesh->IndexCount(s) == 0) continue;
             item.subMesh = s;
             item.material = SubMeshMaterial(materials, s);
             (item.material->transparent() ? transparent : opaque).push_back(item);
@@ -389,7 +392,11 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
             emit(r->DrawnMesh(), r->DrawMatrix(), r->Tint(), g.bounds, r->DrawnMaterials());
             continue;
         }
-        Merge(*g.batch, g.members);
+        Merge(*g.batch, g.members, device_.get());
+        // Handed to the device at once, so that the lists of only one group are held at a time (a
+        // crowded street merges many a frame).
+        if (device_ && !g.batch->mesh->released() && device_->Upload(g.batch->mesh))
+            g.batch->mesh->ReleaseLists();
         emit(g.batch->mesh, mat4(1), Color::White(), g.bounds, g.batch->materials);
     }
     std::stable_sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -456,8 +463,7 @@ void RenderSystem::Render() {
                 // An opaque lit surface is drawn again for each point or spot light that reaches it.
                 const int times = 1 + (list == &opaque && !item.material->unlit() ? item.lightCount : 0);
                 stats_.drawCalls += times;
-                stats_.triangles +=
-                    times * static_cast<int>(item.mesh->GetTriangles(item.subMesh).size() / 3);
+                stats_.triangles += times * static_cast<int>(item.mesh->IndexCount(item.subMesh) / 3);
             }
     }
     if (!screenDrawn) {
