@@ -612,7 +612,8 @@ TEST(Physics, AStaticColliderIsSeenAfterEveryChange) {
         std::function<void(Collider&, GameObject& holder, GameObject& other)> change;
         float hitAt, missAt;
         uint32_t mask = kDefaultRaycastLayers;
-        bool onBody = false;  // its holder has a kinematic body
+        bool onBody = false;   // its holder has a kinematic body
+        bool trigger = false;  // a trigger from the start, which the casts see
     };
     auto body = [](GameObject& h) { return h.GetComponent<Rigidbody>(); };
     auto quad = [](float x) {
@@ -671,6 +672,12 @@ TEST(Physics, AStaticColliderIsSeenAfterEveryChange) {
              c.transform().SetPosition({3, 0, 0});
          },
          3, 0},
+        {"a trigger's transform replaced, then moved", 0,
+         [](Collider& c, GameObject&, GameObject&) {
+             c.gameObject().AddComponent<RectTransform>();
+             c.transform().SetPosition({3, 0, 0});
+         },
+         3, 0, kDefaultRaycastLayers, false, true},
         {"resized on its body", 0,
          [](Collider& c, GameObject&, GameObject&) {
              static_cast<BoxCollider&>(c).size = {5, 1, 1};
@@ -714,9 +721,12 @@ TEST(Physics, AStaticColliderIsSeenAfterEveryChange) {
             mesh.SetTriangles(std::move(points), std::move(indices));
             c = &mesh;
         }
+        c->isTrigger = k.trigger;
         auto hitAt = [&](float x) {
             RaycastHit hit;
-            return Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10, k.mask, QueryTriggerInteraction::Ignore);
+            return Physics::Raycast(
+                {x, 5, 0}, {0, -1, 0}, hit, 10, k.mask,
+                k.trigger ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore);
         };
         RunSteps(t, 3);
         ASSERT_TRUE(hitAt(0));
