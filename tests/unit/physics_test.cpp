@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "platform/canvas/rect_transform.h"
 #include "platform/core/random.h"
 #include "platform/physics/character_controller.h"
 #include "platform/physics/collider.h"
@@ -652,11 +653,14 @@ TEST(Physics, AStaticColliderIsSeenAfterEveryChange) {
     // engine, which passes still colliders by, must see each kind. Casts down from 5 m at x find it.
     struct Case {
         const char* what;
-        int kind;  // 0 box, 1 sphere, 2 mesh
+        int kind;  // 0 box, 1 sphere, 2 mesh, 3 mesh of two squares
         std::function<void(Collider&, GameObject& holder, GameObject& other)> change;
         float hitAt, missAt;
         uint32_t mask = kDefaultRaycastLayers;
+        bool onBody = false;   // its holder has a kinematic body
+        bool trigger = false;  // a trigger from the start, which the casts see
     };
+    auto body = [](GameObject& h) { return h.GetComponent<Rigidbody>(); };
     auto quad = [](float x) {
         return std::vector<vec3>{
             {x - 0.5f, 0, -0.5f}, {x + 0.5f, 0, -0.5f}, {x + 0.5f, 0, 0.5f}, {x - 0.5f, 0, 0.5f}};
@@ -707,6 +711,36 @@ TEST(Physics, AStaticColliderIsSeenAfterEveryChange) {
          0},
         {"destroyed", 0,
          [](Collider& c, GameObject&, GameObject&) { Object::DestroyImmediate(&c.gameObject()); }, 99, 0},
+        {"its transform replaced, then moved", 0,
+         [](Collider& c, GameObject&, GameObject&) {
+             c.gameObject().AddComponent<RectTransform>();
+             c.transform().SetPosition({3, 0, 0});
+         },
+         3, 0},
+        {"a trigger's transform replaced, then moved", 0,
+         [](Collider& c, GameObject&, GameObject&) {
+             c.gameObject().AddComponent<RectTransform>();
+             c.transform().SetPosition({3, 0, 0});
+         },
+         3, 0, kDefaultRaycastLayers, false, true},
+        {"resized on its body", 0,
+         [](Collider& c, GameObject&, GameObject&) {
+             static_cast<BoxCollider&>(c).size = {5, 1, 1};
+         },
+         2, 3, kDefaultRaycastLayers, true},
+        {"its body gone, then resized", 0,
+         [&](Collider& c, GameObject& h, GameObject&) {
+             Object::DestroyImmediate(body(h));
+             static_cast<BoxCollider&>(c).size = {5, 1, 1};
+         },
+         2, 3, kDefaultRaycastLayers, true},
+        // Two squares apart: as triangles the gap between them is open, as a hull it is closed.
+        {"its body made dynamic", 3,
+         [&](Collider&, GameObject& h, GameObject&) {
+             body(h)->useGravity = false;
+             body(h)->isKinematic = false;
+         },
+         1.5f, 5, kDefaultRaycastLayers, true},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
@@ -715,6 +749,7 @@ TEST(Physics, AStaticColliderIsSeenAfterEveryChange) {
         GameObject& other = GameObject::Create("Other");
         other.transform().SetPosition({5, 0, 0});
         GameObject& wall = GameObject::Create("Wall", &holder.transform());
+        if (k.onBody) holder.AddComponent<Rigidbody>().isKinematic = true;
         Collider* c = nullptr;
         if (k.kind == 0)
             c = &wall.AddComponent<BoxCollider>();
@@ -722,12 +757,21 @@ TEST(Physics, AStaticColliderIsSeenAfterEveryChange) {
             c = &wall.AddComponent<SphereCollider>();
         else {
             auto& mesh = wall.AddComponent<MeshCollider>();
-            mesh.SetTriangles(quad(0), quadIndices);
+            std::vector<vec3> points = quad(0);
+            std::vector<uint32_t> indices = quadIndices;
+            if (k.kind == 3) {
+                for (vec3 p : quad(3)) points.push_back(p);
+                for (uint32_t i : quadIndices) indices.push_back(i + 4);
+            }
+            mesh.SetTriangles(std::move(points), std::move(indices));
             c = &mesh;
         }
+        c->isTrigger = k.trigger;
         auto hitAt = [&](float x) {
             RaycastHit hit;
-            return Physics::Raycast({x, 5, 0}, {0, -1, 0}, hit, 10, k.mask, QueryTriggerInteraction::Ignore);
+            return Physics::Raycast(
+                {x, 5, 0}, {0, -1, 0}, hit, 10, k.mask,
+                k.trigger ? QueryTriggerInteraction::Collide : QueryTriggerInteraction::Ignore);
         };
         RunSteps(t, 3);
         ASSERT_TRUE(hitAt(0));

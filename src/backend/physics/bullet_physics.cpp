@@ -105,6 +105,14 @@ BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), f
     world_->setGravity(B(gravity_));
 }
 
+/// A pair's news of a step, told once the lists of pairs are in order.
+struct BulletPhysics::Event {
+    enum Phase { Enter, Stay, Exit } phase;
+    PairState pair;
+    const ContactPoint* points;  ///< in the list of its step
+    Ref<Collider> a, b;
+};
+
 BulletPhysics::~BulletPhysics() {
     // Objects leave the world before their shapes and bodies go.
     for (auto& b : bodies_) Extract(b->obj);
@@ -121,6 +129,7 @@ void BulletPhysics::Add(Collider& collider) {
     rec->serial = nextSerial_++;
     rec->slot = colliders_.size();
     colliderIndex_[&collider] = rec.get();
+    still_.push_back({&collider, &collider.transform(), &collider.gameObject()});
     colliders_.push_back(std::move(rec));
     structureDirty_ = true;
 }
@@ -141,7 +150,10 @@ void BulletPhysics::Remove(Collider& collider) {
         rec.shape.reset();
         BuildBody(*owner);
     }
+    std::erase(awake_, &rec);
+    if (rec.looked) looked_[rec.lookedAt] = nullptr;
     colliderIndex_.erase(it);
+    still_[rec.slot] = {};
     colliders_[rec.slot].reset();
     ++holes_;
     structureDirty_ = true;
@@ -150,6 +162,7 @@ void BulletPhysics::Remove(Collider& collider) {
 void BulletPhysics::CloseHoles() {
     if (holes_ == 0) return;
     std::erase(colliders_, nullptr);
+    std::erase_if(still_, [](const StillRec& s) { return s.collider == nullptr; });
     for (size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->slot = i;
     holes_ = 0;
 }
@@ -178,9 +191,14 @@ void BulletPhysics::Remove(Rigidbody& body) {
             c->owner = nullptr;
             c->desc = {};  // rebuilt on its own at the next refresh
             c->inputsKnown = false;
+            KeepInputs(*c);
             c->shape.reset();
         }
-        if (c->own && c->own->body == &rec) c->own->body = nullptr;
+        if (c->own && c->own->body == &rec) {
+            c->own->body = nullptr;
+            if (c->own->kind == Obj::Trigger)
+                awake_.push_back(c.get());  // resting now: placed at the next step
+        }
     }
     rec.obj.children.clear();
     bodyIndex_.erase(it);
@@ -206,6 +224,8 @@ void BulletPhysics::Insert(Obj& obj) {
     if (obj.kind == Obj::Trigger && !obj.body) {
         obj.rb->forceActivationState(ACTIVE_TAG);
         obj.wakeNext = true;  // its first step meets whatever lies in it
+        if (std::find(awake_.begin(), awake_.end(), obj.collider) == awake_.end())
+            awake_.push_back(obj.collider);
     } else if (obj.kind != Obj::Body && obj.kind != Obj::Static)
         obj.rb->forceActivationState(DISABLE_DEACTIVATION);
     obj.inWorld = true;
@@ -329,15 +349,29 @@ ShapeDesc BulletPhysics::Describe(ColliderRec& rec) {
 
 ColliderRec::Inputs BulletPhysics::ReadInputs(const ColliderRec& rec) const {
     const Collider& c = *rec.collider;
-    const Transform& t = c.transform();
+    ColliderRec::Inputs in = ReadInputs(c, c.transform(), c.gameObject(), rec.cls,
+                                        Application::Current().world().structureRevision(), bodiesRevision_);
+    if (rec.owner) in.kinematic = rec.owner->body->isKinematic;
+    return in;
+}
+
+void BulletPhysics::KeepInputs(const ColliderRec& rec) {
+    StillRec& s = still_[rec.slot];
+    s.cls = rec.cls;
+    s.passable = rec.inputsKnown && !rec.owner;
+    s.inputs = rec.inputs;
+}
+
+ColliderRec::Inputs BulletPhysics::ReadInputs(const Collider& c, const Transform& t, const GameObject& o,
+                                              ColliderRec::Class cls, uint64_t structure, uint64_t bodies) {
     ColliderRec::Inputs in;
     in.transform = &t;
     in.changes = t.changeCount();
-    in.layer = c.gameObject().layer();
+    in.layer = o.layer();
     in.isTrigger = c.isTrigger;
     in.material = c.material;
     bool solid = !c.isTrigger;
-    switch (rec.cls) {
+    switch (cls) {
         case ColliderRec::Character: {
             const auto& cc = static_cast<const CharacterController&>(c);
             in.center = cc.center;
@@ -375,10 +409,9 @@ ColliderRec::Inputs BulletPhysics::ReadInputs(const ColliderRec& rec) const {
     }
     // A solid one becomes part of a body above it when one comes, goes or the hierarchy changes.
     if (solid) {
-        in.structure = Application::Current().world().structureRevision();
-        in.bodies = bodiesRevision_;
+        in.structure = structure;
+        in.bodies = bodies;
     }
-    if (rec.owner) in.kinematic = rec.owner->body->isKinematic;
     return in;
 }
 
@@ -619,14 +652,43 @@ void BulletPhysics::Refresh() {
     std::vector<ColliderRec*>& changed = changed_;
     changed.clear();
     moved_.clear();
-    for (auto& c : colliders_) {
+    const uint64_t structure = Application::Current().world().structureRevision();
+    if (structure != stillStructure_) {
+        // A transform may have been replaced, and only a change of structure replaces one.
+        for (StillRec& s : still_) s.transform = &s.collider->transform();
+        stillStructure_ = structure;
+    }
+    const size_t count = colliders_.size();
+    for (size_t i = 0; i < count; ++i) {
+        // The parts of the colliders a little way on are fetched while this one is read.
+        constexpr size_t kAhead = 8;
+        if (i + kAhead < count) {
+            const StillRec& next = still_[i + kAhead];
+            __builtin_prefetch(next.collider);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.collider) + 64);
+            __builtin_prefetch(next.transform);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.transform) + sizeof(Transform) - 8);
+            __builtin_prefetch(next.object);
+            __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
+        }
+        const StillRec& s = still_[i];
+        if (s.passable &&
+            ReadInputs(*s.collider, *s.transform, *s.object, s.cls, structure, bodiesRevision_) == s.inputs)
+            continue;
+        ColliderRec* c = colliders_[i].get();
+        if (!c->looked) {
+            c->looked = true;
+            c->lookedAt = looked_.size();
+            looked_.push_back(c);
+        }
         c->moved = false;
         if (c->inputsKnown && ReadInputs(*c) == c->inputs) continue;
         ShapeDesc d = Describe(*c);
         if (d == c->desc && (c->valid || d.role == ShapeDesc::None || d.role == ShapeDesc::Wheel)) {
-            if (c->moved) moved_.push_back(c.get());
+            if (c->moved) moved_.push_back(c);
             c->inputs = ReadInputs(*c);
             c->inputsKnown = true;
+            KeepInputs(*c);
             continue;
         }
         const bool sameShape = c->valid && d.kind == c->desc.kind && d.dims == c->desc.dims &&
@@ -634,7 +696,7 @@ void BulletPhysics::Refresh() {
         if (c->owner) c->owner->dirty = true;
         c->desc = d;
         if (!sameShape) BuildShape(*c);
-        changed.push_back(c.get());
+        changed.push_back(c);
     }
     for (ColliderRec* c : changed) {
         BodyRec* owner = nullptr;
@@ -657,6 +719,7 @@ void BulletPhysics::Refresh() {
         // A shape that could not be made is tried again at every step, as its description asks.
         c->inputsKnown = c->valid || c->desc.role == ShapeDesc::None || c->desc.role == ShapeDesc::Wheel;
         if (c->inputsKnown) c->inputs = ReadInputs(*c);
+        KeepInputs(*c);
     }
     bool rebuilt = false;
     for (auto& b : bodies_) {
@@ -777,8 +840,29 @@ void BulletPhysics::PushStatic(Obj& obj) {
 }
 
 void BulletPhysics::PushIn(float dt) {
-    for (auto& c : colliders_)
-        if (c->own && c->own->inWorld) PushStatic(*c->own);
+    // A collider of its own that the refresh passed by keeps still, and placing it would do nothing
+    // unless it is a resting trigger still awake: those looked at and those, in the colliders' order.
+    std::vector<ColliderRec*>& push = push_;
+    push.clear();
+    for (ColliderRec* c : looked_)
+        if (c) {
+            c->looked = false;
+            push.push_back(c);
+        }
+    looked_.clear();
+    push.insert(push.end(), awake_.begin(), awake_.end());
+    std::sort(push.begin(), push.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
+    push.erase(std::unique(push.begin(), push.end()), push.end());
+    awake_.clear();
+    for (ColliderRec* c : push) {
+        if (!c->own || !c->own->inWorld) continue;
+        Obj& obj = *c->own;
+        PushStatic(obj);
+        if (obj.kind == Obj::Trigger && !obj.body &&
+            (obj.wakeNext || obj.rb->getActivationState() != ISLAND_SLEEPING))
+            awake_.push_back(c);
+    }
     for (auto& rp : bodies_) {
         BodyRec& rec = *rp;
         Rigidbody& body = *rec.body;
@@ -1104,16 +1188,11 @@ Collision MakeCollision(Collider& self, Collider& other, const PairState& p, con
 }  // namespace
 
 void BulletPhysics::Dispatch(PairList& now) {
-    enum Phase { Enter, Stay, Exit };
-    struct Event {
-        Phase phase;
-        PairState pair;
-        const ContactPoint* points;  ///< in the list of its step
-        Ref<Collider> a, b;
-    };
+    using enum Event::Phase;
     // This step's pairs in the order of their keys, then those of the last step that ended.
     PairList last = std::move(pairs_);
-    std::vector<Event> events;
+    std::vector<Event> events = std::move(events_);  // a hook that steps the world finds none
+    events.clear();
     events.reserve(now.pairs.size() + last.pairs.size());
     size_t j = 0;
     for (const PairState& p : now.pairs) {
@@ -1176,6 +1255,8 @@ void BulletPhysics::Dispatch(PairList& now) {
         }
     }
     spare_ = std::move(last);
+    events.clear();
+    events_ = std::move(events);
 }
 
 }  // namespace bullet

@@ -94,6 +94,9 @@ struct ColliderRec {
         bool operator==(const Inputs&) const = default;
     } inputs;
     bool inputsKnown = false;
+    /// Looked at by a refresh since the last step's placing: its place in the list of those.
+    bool looked = false;
+    size_t lookedAt = 0;
 };
 
 /// One object in the Bullet world.
@@ -199,6 +202,12 @@ private:
     void Refresh();
     ShapeDesc Describe(ColliderRec& rec);
     ColliderRec::Inputs ReadInputs(const ColliderRec& rec) const;
+    /// The same from the parts a still collider's look reads; `structure` and `bodies` are this step's
+    /// revisions.
+    static ColliderRec::Inputs ReadInputs(const Collider& c, const Transform& t, const GameObject& o,
+                                          ColliderRec::Class cls, uint64_t structure, uint64_t bodies);
+    /// Keeps the record's inputs (known or not) where the step's first look reads them.
+    void KeepInputs(const ColliderRec& rec);
     void BuildShape(ColliderRec& rec);
     void BuildOwn(ColliderRec& rec);
     void BuildBody(BodyRec& rec);
@@ -246,6 +255,24 @@ private:
     bool structureDirty_ = true;
     uint64_t ridersRevision_ = ~uint64_t{0};     ///< the world's structure revision at the last ride check
     std::vector<ColliderRec*> changed_, moved_;  ///< scratch of Refresh
+    /// What the step's first look at each collider reads, in the order of the colliders: side by side,
+    /// so that passing the still ones by reads memory that lies together, and the loads of one do not
+    /// wait on those of another.
+    struct StillRec {
+        Collider* collider = nullptr;
+        const Transform* transform = nullptr;  ///< its object's; read again when the structure changes
+        const GameObject* object = nullptr;
+        ColliderRec::Class cls = ColliderRec::Unknown;
+        /// Its inputs are known and it has no body: while they read the same, nothing about it changed.
+        bool passable = false;
+        ColliderRec::Inputs inputs;
+    };
+    std::vector<StillRec> still_;
+    uint64_t stillStructure_ = ~uint64_t{0};  ///< the structure revision its transforms were read at
+    /// Colliders that a refresh looked at since the last placing (a query refreshes too; one removed
+    /// since leaves a null), and resting triggers that are awake or to wake: of the colliders of their
+    /// own, the only ones whose placing can do anything.
+    std::vector<ColliderRec*> looked_, awake_, push_;
     vec3 gravity_{0};
     PairList pairs_;  ///< of the last step
     // Scratch of GatherContacts, kept for its room: the points met, and their order by pair.
@@ -258,7 +285,9 @@ private:
     };
     std::vector<Met> met_;
     std::vector<std::pair<uint64_t, uint32_t>> metOrder_;
-    PairList spare_;  ///< the room of the list before last
+    struct Event;
+    std::vector<Event> events_;  ///< scratch of Dispatch, kept for its room
+    PairList spare_;             ///< the room of the list before last
     float dt_ = 0.02f;
 };
 
