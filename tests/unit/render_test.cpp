@@ -2,6 +2,9 @@
 // model recipes, batching, picture coders, and frames drawn with no display and read back.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "backend/render/gl_device.h"
 #include "backend/render/render_backend.h"
 #include "platform/animation/skeleton.h"
@@ -644,6 +647,72 @@ TEST_F(RenderTest, TheUiIsDrawnOverTheSceneWithClipsAndBlending) {
     EXPECT_EQ(frame->GetPixel(150, 10), Color::Black());    // bottom right: clipped away
     EXPECT_NEAR(frame->GetPixel(80, 80).r, 0.5f, 0.01f);    // top: half white over black
     game.app.Get<UiSources>().Remove(&rects);
+}
+
+/// A rectangle over the screen as two triangles, in one draw call; `cut` leaves the second triangle
+/// across the other diagonal, so that a quarter of the screen stays open.
+struct Cover : UiSource {
+    Color color{0, 0, 1, 1};
+    vec2 lo{0}, hiInset{0};
+    std::optional<vec4> clip;
+    std::shared_ptr<const Texture> texture;
+    bool cut = false;
+    void FillUi(UiBatch& b) override {
+        const vec2 hi = vec2(static_cast<float>(b.screenWidth), static_cast<float>(b.screenHeight)) - hiInset;
+        const vec2 tl(lo.x, hi.y), br(hi.x, lo.y);
+        for (vec2 p : {lo, tl, hi, lo, hi, br}) b.vertices.push_back({p, {0, 0}, color});
+        if (cut) b.vertices[b.vertices.size() - 3].position = tl;  // lo, hi, br becomes tl, hi, br
+        b.calls.push_back({texture, clip, static_cast<uint32_t>(b.vertices.size() - 6), 6});
+    }
+};
+
+TEST_F(RenderTest, AnOpaqueRectangleOverTheWholeScreenHidesTheViewsWhichStillSeeWhatTheySee) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    MeshRenderer& cube = MakeCube({0, 0, 0});
+    auto& probe = cube.gameObject().AddComponent<VisibilityProbe>();
+    auto white = std::make_shared<Texture>(4, 4, Color::White());
+    auto holed = std::make_shared<Texture>(4, 4, Color::White());
+    holed->SetPixel(1, 2, Color(1, 1, 1, 0.5f));
+    struct Case {
+        const char* what;
+        bool hides;
+        std::function<void(Cover&)> set;
+    } cases[] = {
+        {"plain", true, [](Cover&) {}},
+        {"opaque picture", true, [&](Cover& c) { c.texture = white; }},
+        {"clip beyond the screen", true, [](Cover& c) { c.clip = vec4(-5, -5, 500, 500); }},
+        {"not quite opaque", false, [](Cover& c) { c.color.a = 0.99f; }},
+        {"picture with a clear texel", false, [&](Cover& c) { c.texture = holed; }},
+        {"clipped to half", false, [](Cover& c) { c.clip = vec4(0, 0, 80, 90); }},
+        {"a pixel short", false, [](Cover& c) { c.hiInset = vec2(1, 0); }},
+        {"a corner open", false, [](Cover& c) { c.cut = true; }},
+    };
+    for (const Case& c : cases) {
+        Cover cover;
+        c.set(cover);
+        game.app.Get<UiSources>().Add(&cover);
+        TexturePtr frame = RenderSystem::Get().Capture();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(RenderSystem::Get().stats().drawCalls == 0, c.hides) << c.what;
+        EXPECT_TRUE(cube.isVisible()) << c.what;
+        if (c.hides) {
+            EXPECT_EQ(frame->GetPixel(80, 45), Color(0, 0, 1, 1)) << c.what;
+        }
+        game.app.Get<UiSources>().Remove(&cover);
+    }
+    // Seen from the first frame on, hidden or not: the hook came once.
+    EXPECT_EQ(probe.shown, 1);
+    EXPECT_EQ(probe.hidden, 0);
+    // Turned away under the cover, the cube is no longer seen.
+    Cover cover;
+    game.app.Get<UiSources>().Add(&cover);
+    cam.transform().SetEulerAngles({0, 180, 0});
+    ASSERT_TRUE(RenderSystem::Get().Capture());
+    EXPECT_FALSE(cube.isVisible());
+    EXPECT_EQ(probe.hidden, 1);
+    game.app.Get<UiSources>().Remove(&cover);
 }
 
 TEST_F(RenderTest, PicturesRoundTripAndBadOnesAreErrors) {

@@ -148,6 +148,68 @@ void Merge(RenderBatch& batch, const std::vector<Renderer*>& members, const Rend
     batch.builtMaterials = std::move(materials);
 }
 
+/// Whether every texel of the picture is opaque. Only small pictures are read (a plain white one, say):
+/// a large one is taken as not opaque, which only costs drawing what it hides.
+bool Opaque(const Texture* t) {
+    if (!t) return true;
+    constexpr size_t kMostPixels = 64 * 64;
+    const size_t pixels = static_cast<size_t>(t->width()) * static_cast<size_t>(t->height());
+    if (pixels == 0 || pixels > kMostPixels || t->byteSize() != pixels * 4) return false;
+    const uint8_t* p = t->data();
+    for (size_t i = 0; i < pixels; ++i)
+        if (p[i * 4 + 3] != 255) return false;
+    return true;
+}
+
+/// Whether the batch draws an opaque rectangle over the whole screen: two triangles of a draw call,
+/// unclipped, with opaque vertices and picture, whose corners are those of a rectangle that holds the
+/// screen and that share its diagonal. What was drawn before it is then wholly hidden: the blend
+/// replaces a pixel under an opaque one.
+bool CoversScreen(const UiBatch& batch) {
+    const vec2 screen(static_cast<float>(batch.screenWidth), static_cast<float>(batch.screenHeight));
+    for (const UiDrawCall& call : batch.calls) {
+        if (call.alphaTexture || call.vertexCount < 6) continue;
+        if (call.clip && (call.clip->x > 0 || call.clip->y > 0 || call.clip->x + call.clip->z < screen.x ||
+                          call.clip->y + call.clip->w < screen.y))
+            continue;
+        bool opaqueChecked = false, opaque = false;
+        for (uint32_t t = 0; t + 6 <= call.vertexCount; t += 3) {
+            const UiVertex* v = &batch.vertices[call.firstVertex + t];
+            vec2 lo = v[0].position, hi = v[0].position;
+            bool solid = true;
+            for (int i = 0; i < 6; ++i) {
+                lo = glm::min(lo, v[i].position);
+                hi = glm::max(hi, v[i].position);
+                solid = solid && v[i].color.a >= 1;
+            }
+            if (!solid || lo.x > 0 || lo.y > 0 || hi.x < screen.x || hi.y < screen.y) continue;
+            // Each triangle: the rectangle's corner it leaves out (bit 0: right, bit 1: top), or -1
+            // when its corners are not three distinct corners of the rectangle.
+            auto missing = [&](const UiVertex* tri) {
+                int used = 0;
+                for (int i = 0; i < 3; ++i) {
+                    const vec2 p = tri[i].position;
+                    const bool right = p.x == hi.x, top = p.y == hi.y;
+                    if ((!right && p.x != lo.x) || (!top && p.y != lo.y)) return -1;
+                    used |= 1 << ((right ? 1 : 0) | (top ? 2 : 0));
+                }
+                if (__builtin_popcount(used) != 3) return -1;
+                for (int c = 0; c < 4; ++c)
+                    if (!(used & (1 << c))) return c;
+                return -1;
+            };
+            const int a = missing(v), b = missing(v + 3);
+            if (a < 0 || b != (a ^ 3)) continue;
+            if (!opaqueChecked) {
+                opaque = Opaque(call.texture.get());
+                opaqueChecked = true;
+            }
+            if (opaque) return true;
+        }
+    }
+    return false;
+}
+
 void ReadSceneSettings(Scene& scene, RenderSettings& settings) {
     settings = RenderSettings{};
     if (scene.path().empty()) return;
@@ -451,8 +513,23 @@ void RenderSystem::Render() {
     std::vector<DrawItem> opaque, transparent;
     const Environment env = MakeEnvironment();
     device_->BeginFrame(Screen::width(), Screen::height());
+    // The UI is gathered first: while an opaque picture covers the whole screen (the black of a fade,
+    // held), nothing of the views beneath it shows, and the cameras that draw on the screen only
+    // mark what they see, as with no display.
+    ui_.Clear(Screen::width(), Screen::height());
+    if (auto* sources = Application::Current().Find<UiSources>()) {
+        auto list = sources->sources;
+        std::stable_sort(list.begin(), list.end(),
+                         [](UiSource* a, UiSource* b) { return a->order < b->order; });
+        for (UiSource* s : list) s->FillUi(ui_);
+    }
+    const bool covered = CoversScreen(ui_);
     bool screenDrawn = false;
     for (Camera* cam : cameras()) {
+        if (covered && !cam->targetTexture) {
+            Cull(*cam);
+            continue;
+        }
         Collect(*cam, opaque, transparent, &seen);
         ViewData view = cam->MakeView();
         view.environment = env;
@@ -476,13 +553,6 @@ void RenderSystem::Render() {
     // Visibility: seen by at least one camera this frame.
     for (Renderer* r : seen) r->seenPass_ = pass_;
     ApplyVisibility();
-    ui_.Clear(Screen::width(), Screen::height());
-    if (auto* sources = Application::Current().Find<UiSources>()) {
-        auto list = sources->sources;
-        std::stable_sort(list.begin(), list.end(),
-                         [](UiSource* a, UiSource* b) { return a->order < b->order; });
-        for (UiSource* s : list) s->FillUi(ui_);
-    }
     if (!ui_.calls.empty()) device_->DrawUi(ui_);
 }
 
