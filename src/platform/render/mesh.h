@@ -73,11 +73,20 @@ public:
     /// Made again most frames (a batch of moving parts): the renderer uploads it as it stands.
     bool dynamic = false;
 
+    /// Watched, each later change moves the world's watched-change count on (World::watchedChanges).
+    /// A copy is not watched.
+    void Watch() const { watched_ = true; }
+
     /// The materials a model recipe gives its sub-meshes; used when a renderer names none.
     std::vector<std::shared_ptr<Material>> defaultMaterials;
 
 private:
-    void Changed() { ++version_; }
+    void Changed() {
+        ++version_;
+        if (watched_) TellWatchers();
+    }
+    void TellWatchers() const;
+    mutable bool watched_ = false;
     std::vector<vec3> vertices_, normals_;
     std::vector<vec2> uv_;
     std::vector<vec4> tangents_;
