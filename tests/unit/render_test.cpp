@@ -234,6 +234,120 @@ TEST_F(RenderTest, AStillRenderersBoxFollowsEveryLaterChange) {
     EXPECT_TRUE(cube.isVisible());
 }
 
+TEST(RenderStillGrid, AMemberOfTheGridOfStillRenderersIsSeenToChangeInEveryWay) {
+    // A renderer that keeps still joins a grid whose cells are culled whole; each change below must take
+    // it out again (or out of the render system), so that the culling sees what it is now. Most start
+    // out of view and come into it: a cell culled whole on what a member was would miss that.
+    struct Scene {
+        GameObject* holder;
+        MeshRenderer* cube;
+        MeshFilter* filter;
+        Camera* cam;
+    };
+    auto moved = [](float z) {
+        auto mesh = std::make_shared<Mesh>(*RenderAssets::Get().LoadMesh("builtin/cube"));
+        std::vector<vec3> points = mesh->vertices();
+        for (vec3& v : points) v.z += z;
+        mesh->SetVertices(points);
+        return mesh;
+    };
+    struct Case {
+        const char* what;
+        vec3 at;  ///< where the cube starts, seen from a camera at z -10 looking along +z
+        int layer;
+        std::function<void(Scene&)> change;
+        bool visibleAfter;
+    };
+    const vec3 behind{0, 0, -30}, ahead{0, 0, 0};
+    const Case cases[] = {
+        {"moved into view", behind, 0,
+         [](Scene& s) {
+             s.cube->transform().SetPosition({0, 0, 0});
+         },
+         true},
+        {"its parent moved", behind, 0,
+         [](Scene& s) {
+             s.holder->transform().SetPosition({0, 0, 30});
+         },
+         true},
+        {"re-parented", behind, 0,
+         [](Scene& s) {
+             GameObject& other = GameObject::Create("Other");
+             other.transform().SetPosition({0, 0, 30});
+             s.cube->transform().SetParent(&other.transform(), false);
+         },
+         true},
+        {"grown into view",
+         {0, 0, -13},
+         0,
+         [](Scene& s) { s.cube->transform().SetLocalScale(vec3(12)); },
+         true},
+        {"moved to a layer of longer reach", ahead, 5, [](Scene& s) { s.cube->gameObject().SetLayer(0); },
+         true},
+        {"moved to a layer of shorter reach", ahead, 0, [](Scene& s) { s.cube->gameObject().SetLayer(5); },
+         false},
+        {"disabled", ahead, 0, [](Scene& s) { s.cube->SetEnabled(false); }, false},
+        {"enabled again in view", behind, 0,
+         [](Scene& s) {
+             s.cube->SetEnabled(false);
+             s.cube->transform().SetPosition({0, 0, 0});
+             s.cube->SetEnabled(true);
+         },
+         true},
+        {"its object deactivated", ahead, 0, [](Scene& s) { s.cube->gameObject().SetActive(false); }, false},
+        {"destroyed", ahead, 0, [](Scene& s) { Object::DestroyImmediate(&s.cube->gameObject()); }, false},
+        {"its mesh swapped", behind, 0, [&](Scene& s) { s.filter->sharedMesh = moved(30); }, true},
+        {"its mesh's points changed", behind, 0,
+         [](Scene& s) {
+             std::vector<vec3> points = s.filter->sharedMesh->vertices();
+             for (vec3& v : points) v.z += 30;
+             s.filter->sharedMesh->SetVertices(points);
+         },
+         true},
+        {"its mesh filter destroyed", ahead, 0, [](Scene& s) { Object::DestroyImmediate(s.filter); }, false},
+        {"seen by the camera turned", behind, 0,
+         [](Scene& s) {
+             s.cam->transform().SetEulerAngles({0, 180, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestApp game;
+        InstallRenderBackend(game.app);
+        GameObject& camera = GameObject::Create("Camera");
+        camera.transform().SetPosition({0, 0, -10});
+        Scene s{&GameObject::Create("Holder"), nullptr, nullptr, &camera.AddComponent<Camera>()};
+        s.cam->layerCullDistances.assign(32, 0);
+        s.cam->layerCullDistances[5] = 5;  // nearer than the cube ahead
+        GameObject& go = GameObject::Create("Cube");
+        go.transform().SetParent(&s.holder->transform(), false);
+        go.transform().SetPosition(c.at);
+        go.SetLayer(c.layer);
+        s.filter = &go.AddComponent<MeshFilter>();
+        s.filter->sharedMesh = moved(0);  // a mesh of its own
+        s.cube = &go.AddComponent<MeshRenderer>();
+        Ref<MeshRenderer> cube(*s.cube);
+        Ref<VisibilityProbe> probe(go.AddComponent<VisibilityProbe>());
+        for (int i = 0; i < 60; ++i) game.Frame();
+        ASSERT_EQ(RenderSystem::Get().stillCount(), 1u) << "the still cube is in the grid";
+        ASSERT_EQ(s.cube->isVisible(), !c.visibleAfter);
+        c.change(s);
+        game.Frame();
+        MeshRenderer* now = cube.get();
+        EXPECT_EQ(now && now->isVisible(), c.visibleAfter);
+        if (now && now->isActiveAndEnabled()) {
+            EXPECT_EQ(probe.get()->shown + probe.get()->hidden, c.visibleAfter ? 1 : 2) << "one hook";
+        }
+        // Kept still again as it is now, it joins the grid again and stays as it is.
+        for (int i = 0; i < 60; ++i) game.Frame();
+        EXPECT_EQ(now && now->isVisible(), c.visibleAfter);
+        if (!now || !now->isActiveAndEnabled()) {
+            EXPECT_EQ(RenderSystem::Get().stillCount(), 0u);
+        }
+    }
+}
+
 TEST_F(RenderTest, ARendererSeesItsMeshFilterGoAndAnotherCome) {
     // The renderer keeps the filter it found; a filter destroyed, or one added later, must still show.
     MakeCamera();

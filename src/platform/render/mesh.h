@@ -82,6 +82,10 @@ public:
     void ReleaseLists();
     bool released() const { return released_; }
 
+    /// Watched, each later change moves the world's watched-change count on (World::watchedChanges).
+    /// A copy is not watched.
+    void Watch() const { watched_ = true; }
+
     /// The materials a model recipe gives its sub-meshes; used when a renderer names none.
     std::vector<std::shared_ptr<Material>> defaultMaterials;
 
@@ -89,8 +93,11 @@ private:
     void Changed() {
         ++version_;
         if (released_) Unrelease();
+        if (watched_) TellWatchers();
     }
     void Unrelease();
+    void TellWatchers() const;
+    mutable bool watched_ = false;
     std::vector<vec3> vertices_, normals_;
     std::vector<vec2> uv_;
     std::vector<vec4> tangents_;

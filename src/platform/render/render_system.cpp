@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -16,6 +17,7 @@
 #include "platform/render/mesh_merge.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/scene/world.h"
 
 namespace ct {
 
@@ -305,6 +307,8 @@ void RenderSystem::Add(Renderer* r) {
 }
 void RenderSystem::Remove(Renderer* r) {
     if (r->drawSlot_ < 0) return;
+    if (r->stillCell_ >= 0) LeaveGrid(*r);
+    r->stillPasses_ = 0;
     renderers_[static_cast<size_t>(r->drawSlot_)] = nullptr;
     r->drawSlot_ = -1;
     if (++gaps_ > 64 && gaps_ * 2 > renderers_.size()) Compact();
@@ -471,6 +475,102 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
     });
 }
 
+namespace {
+constexpr int kStillPasses = 30;       ///< passes with the same box before a renderer joins the grid
+constexpr float kStillCellSize = 64;   ///< metres, along x and z
+constexpr float kStillMargin = 0.05f;  ///< metres added round a member's box, more than the rounding of
+                                       ///< the cell's box and of its tests could take off
+}  // namespace
+
+bool RenderSystem::KeyOf(const Renderer& r, StillKey& key, Bounds& box) {
+    if (!r.DrawsAtTransform()) return false;
+    MeshPtr hold;
+    const Mesh* mesh = r.PeekMesh(hold);
+    // A mesh held for the call is made from the renderer's fields, which nothing watches.
+    if (!mesh || hold || mesh->vertices().empty()) return false;
+    box = r.BoundsOf(mesh);  // reads the matrix: the transform is clean now
+    const Transform& t = r.transform();
+    key = {mesh,
+           mesh->id(),
+           mesh->bounds(),
+           &t,
+           t.changeCount(),
+           r.gameObject().componentsRevision(),
+           r.gameObject().layer() & 31};
+    return true;
+}
+
+void RenderSystem::NoteStill(Renderer& r) {
+    if (r.stillPasses_ < kStillPasses) return;
+    StillKey key;
+    Bounds box;
+    if (!KeyOf(r, key, box) || !r.WatchWhatItDraws()) {
+        r.stillPasses_ = 0;
+        return;
+    }
+    JoinGrid(r, key, box);
+}
+
+void RenderSystem::JoinGrid(Renderer& r, const StillKey& key, const Bounds& box) {
+    const auto x = static_cast<int32_t>(std::floor(box.center.x / kStillCellSize));
+    const auto z = static_cast<int32_t>(std::floor(box.center.z / kStillCellSize));
+    const uint64_t at = (static_cast<uint64_t>(static_cast<uint32_t>(x)) << 32) | static_cast<uint32_t>(z);
+    auto [it, made] = cellIndex_.try_emplace(at, static_cast<int>(cells_.size()));
+    if (made) cells_.emplace_back();
+    StillCell& cell = cells_[static_cast<size_t>(it->second)];
+    Bounds wide = box;
+    wide.extents += vec3(kStillMargin);
+    if (cell.members.empty()) {
+        cell.box = wide;
+        cell.layers = 0;
+    } else {
+        cell.box.Encapsulate(wide);
+    }
+    cell.layers |= 1u << key.layer;
+    r.stillCell_ = it->second;
+    r.stillSlot_ = static_cast<int>(cell.members.size());
+    cell.members.push_back({&r, key});
+}
+
+void RenderSystem::LeaveGrid(Renderer& r) {
+    auto& members = cells_[static_cast<size_t>(r.stillCell_)].members;
+    const auto slot = static_cast<size_t>(r.stillSlot_);
+    if (slot + 1 != members.size()) {
+        members[slot] = members.back();
+        members[slot].renderer->stillSlot_ = static_cast<int>(slot);
+    }
+    members.pop_back();
+    r.stillCell_ = r.stillSlot_ = -1;
+    r.stillPasses_ = 0;
+    // The object is watched for as long as one of its renderers is a member.
+    GameObject& go = r.gameObject();
+    bool others = false;
+    for (const auto& c : go.components())
+        if (auto* o = dynamic_cast<const Renderer*>(c.get()); o && o != &r && o->stillCell_ >= 0)
+            others = true;
+    if (!others) go.SetWatched(false);
+}
+
+void RenderSystem::CheckGrid() {
+    const World& world = Application::Current().world();
+    if (world.watchedChanges() == gridChecked_) return;
+    std::vector<Renderer*> changed;
+    for (const StillCell& cell : cells_)
+        for (const StillMember& m : cell.members) {
+            StillKey key;
+            Bounds box;
+            if (!KeyOf(*m.renderer, key, box) || !(key == m.key)) changed.push_back(m.renderer);
+        }
+    for (Renderer* r : changed) LeaveGrid(*r);
+    gridChecked_ = world.watchedChanges();
+}
+
+size_t RenderSystem::stillCount() const {
+    size_t n = 0;
+    for (const StillCell& cell : cells_) n += cell.members.size();
+    return n;
+}
+
 void RenderSystem::Cull(const Camera& cam) {
     // The same tests as Collect's, with nothing gathered to draw.
     const mat4 view = cam.worldToCameraMatrix();
@@ -478,13 +578,35 @@ void RenderSystem::Cull(const Camera& cam) {
     const vec3 eye = cam.transform().position();
     const LayerReach reach(cam);
     Compact();
+    CheckGrid();
     for (Renderer* r : renderers_) {
+        if (r->stillCell_ >= 0) continue;
         MeshPtr hold;
         Bounds b;
         if (Draws(reach, frustum, eye, *r, r->PeekMesh(hold), b))
             r->seenPass_ = pass_;
         else
             ++stats_.culled;
+        NoteStill(*r);
+    }
+    // A member's box lies inside its cell's: a cell the camera does not reach holds none it draws.
+    for (const StillCell& cell : cells_) {
+        if (cell.members.empty()) continue;
+        float limit = -1;
+        for (uint32_t bits = cell.layers; bits; bits &= bits - 1)
+            if (const int l = std::countr_zero(bits); reach.draws[l])
+                limit = std::max(limit, reach.sqrLimit[l]);
+        if (limit < 0 || cell.box.SqrDistance(eye) > limit || !frustum.Sees(cell.box)) {
+            stats_.culled += static_cast<int>(cell.members.size());
+            continue;
+        }
+        for (const StillMember& m : cell.members) {
+            Bounds b;
+            if (Draws(reach, frustum, eye, *m.renderer, m.key.mesh, b))
+                m.renderer->seenPass_ = pass_;
+            else
+                ++stats_.culled;
+        }
     }
 }
 

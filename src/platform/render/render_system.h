@@ -7,8 +7,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/render/mesh.h"
 #include "platform/render/render_device.h"
 #include "platform/render/render_settings.h"
 
@@ -17,6 +19,7 @@ namespace ct {
 class Camera;
 class Renderer;
 class Light;
+class Transform;
 
 struct RenderStats {
     int drawCalls = 0;  ///< meshes drawn, every camera together, with the light passes
@@ -72,6 +75,8 @@ public:
     void Remove(Light* l);
     /// Enabled cameras in drawing order (depth, then first enabled first).
     std::vector<Camera*> cameras() const;
+    /// How many renderers the grid of still ones holds (a count for tests).
+    size_t stillCount() const;
     /// Enabled renderers, first enabled first.
     const std::vector<Renderer*>& renderers() const {
         Compact();
@@ -96,6 +101,48 @@ private:
     mutable std::vector<Renderer*> renderers_;
     mutable size_t gaps_ = 0;
     std::vector<Light*> lights_;
+
+    // Renderers that keep still are held in cells of a grid by the centres of their boxes, so that the
+    // culling with no display tests a cell's box before its members, and none of a cell that no camera
+    // reaches. What a member's box and mesh come from is watched: while the world's watched-change
+    // count stays, every member is as it was when it joined; when it moves on, each member is checked
+    // and one that changed goes back to being tested alone.
+    struct StillKey {
+        const Mesh* mesh = nullptr;
+        uint64_t meshId = 0;
+        Bounds local;
+        const Transform* transform = nullptr;
+        uint32_t changes = 0;
+        uint32_t components = 0;
+        int layer = 0;
+        bool operator==(const StillKey& o) const {
+            return mesh == o.mesh && meshId == o.meshId && local.center == o.local.center &&
+                   local.extents == o.local.extents && transform == o.transform && changes == o.changes &&
+                   components == o.components && layer == o.layer;
+        }
+    };
+    struct StillMember {
+        Renderer* renderer;
+        StillKey key;
+    };
+    struct StillCell {
+        Bounds box;           ///< round all that were members since it was last empty, a little wider
+        uint32_t layers = 0;  ///< the same members' layers, a bit each
+        std::vector<StillMember> members;
+    };
+    /// What the renderer's box and mesh come from now, its world box in `box`; false for a renderer
+    /// that cannot join the grid (no mesh, an empty one, or drawn elsewhere than at its transform).
+    static bool KeyOf(const Renderer& r, StillKey& key, Bounds& box);
+    /// Counts a pass in which the renderer kept still, and makes it a member once it has for long enough.
+    void NoteStill(Renderer& r);
+    void JoinGrid(Renderer& r, const StillKey& key, const Bounds& box);
+    void LeaveGrid(Renderer& r);
+    /// Checks each member against what it was, when a watched change was made since the last check.
+    void CheckGrid();
+    std::vector<StillCell> cells_;
+    std::unordered_map<uint64_t, int> cellIndex_;  ///< by the cell's x and z
+    uint64_t gridChecked_ = 0;                     ///< the watched-change count the members were checked at
+
     RenderStats stats_;
     UiBatch ui_;
 };

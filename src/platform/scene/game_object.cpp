@@ -29,6 +29,17 @@ void GameObject::SetName(std::string name) {
     W().IndexName(*this, old);
 }
 
+void GameObject::SetLayer(int layer) {
+    if ((layer & 31) == layer_) return;
+    layer_ = layer & 31;
+    if (watched_) W().NoteWatchedChange();
+}
+
+void GameObject::SetWatched(bool watched) {
+    watched_ = watched;
+    transform_->watched_ = watched;
+}
+
 void GameObject::SetTag(std::string tag) {
     if (tag == tag_) return;
     std::string old = std::move(tag_);

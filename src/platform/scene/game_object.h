@@ -27,7 +27,7 @@ public:
     void SetTag(std::string tag);
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer & 31; }
+    void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -48,6 +48,10 @@ public:
     /// Moves on whenever a component joins the object or begins to be destroyed: what GetComponent
     /// found is what it would find again for as long as this count stays the same.
     uint32_t componentsRevision() const { return componentsRevision_; }
+    /// Watched, a move of the object (or of a parent), a change of layer and a change of components
+    /// move the world's watched-change count on (World::watchedChanges).
+    void SetWatched(bool watched);
+    bool watched() const { return watched_; }
     template <class T>
     T* GetComponent() const {
         return static_cast<T*>(GetComponent(TypeOf<T>()));
@@ -120,6 +124,7 @@ private:
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t componentsRevision_ = 1;
+    bool watched_ = false;
     int ownerIndex_ = -1;  ///< place in the world's object list
 };
 

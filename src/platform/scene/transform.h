@@ -95,6 +95,7 @@ private:
     std::vector<Transform*> children_;
     mutable mat4 world_{1};
     mutable bool dirty_ = true;
+    bool watched_ = false;  ///< as its object is (GameObject::SetWatched)
     uint32_t changes_ = 0;
 };
 

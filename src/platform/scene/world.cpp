@@ -103,6 +103,7 @@ Component& World::NewComponent(GameObject& object, const TypeInfo& type) {
     c->type_ = &type;
     object.components_.emplace_back(c);
     ++object.componentsRevision_;
+    if (object.watched_) NoteWatchedChange();
     IndexType(*c);
     return *c;
 }
@@ -126,8 +127,10 @@ Transform& World::ReplaceTransform(GameObject& go, const TypeInfo& type) {
     Disable(*old);
     UnindexType(*old);
     go.transform_ = t;
+    t->watched_ = go.watched_;
     go.components_[0].reset(t);  // deletes the old transform
     ++go.componentsRevision_;
+    if (go.watched_) NoteWatchedChange();
     for (auto& c : go.components_) c->transform_ = t;
     IndexType(*t);
     t->MarkDirty();
@@ -359,6 +362,7 @@ void World::DestroyNow(Component& c) {
     }
     c.destroying_ = true;
     ++c.object_->componentsRevision_;
+    if (c.object_->watched_) NoteWatchedChange();
     Disable(c);
     routines_.StopAll(c);
     CancelTimedCalls(c, {});
@@ -401,6 +405,7 @@ void World::DestroyTree(GameObject& go) {
         DestroyTree(child->gameObject());
     }
     ++go.componentsRevision_;
+    if (go.watched_) NoteWatchedChange();
     for (auto& c : go.components_) {
         c->destroying_ = true;
         routines_.StopAll(*c);

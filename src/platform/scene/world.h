@@ -85,6 +85,11 @@ public:
     /// against the change count of the transform they start from, which a change of parent moves.
     uint64_t structureRevision() const { return structureRevision_; }
     void NoteStructureChange() { ++structureRevision_; }
+    /// Moves on whenever a watched object (GameObject::SetWatched) is moved (itself or a parent),
+    /// changes layer or components, or a watched mesh changes: a cache of what such objects were
+    /// holds for as long as this count stays the same.
+    uint64_t watchedChanges() const { return watchedChanges_; }
+    void NoteWatchedChange() { ++watchedChanges_; }
     size_t listSize(HookList list) const { return lists_[list].size(); }
 
     /// Calls `f`, logging an exception out of it with the object's name. False when one was caught.
@@ -141,6 +146,7 @@ private:
     std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
     Scheduler routines_;
     uint64_t structureRevision_ = 0;
+    uint64_t watchedChanges_ = 0;
 };
 
 template <class F>

@@ -64,8 +64,11 @@ Bounds Renderer::BoundsOf(const Mesh* drawn) const {
     const Transform& t = transform();
     const Bounds& local = drawn->bounds();
     if (worldBoundsMesh_ == drawn->id() && worldBoundsChanges_ == t.changeCount() &&
-        worldBoundsOf_.center == local.center && worldBoundsOf_.extents == local.extents)
+        worldBoundsOf_.center == local.center && worldBoundsOf_.extents == local.extents) {
+        ++stillPasses_;
         return worldBounds_;
+    }
+    stillPasses_ = 0;
     const mat4& m = t.localToWorld();
     worldBounds_ = local.Transformed(m);
     worldBoundsOf_ = local;
@@ -100,7 +103,15 @@ void Renderer::SetVisible(bool v) {
     }
 }
 
-void MeshFilter::Describe(Type<MeshFilter>& t) { t.Field("mesh", &MeshFilter::sharedMesh); }
+void MeshSlot::TellWatchers() const {
+    if (Application* app = Application::TryCurrent()) app->world().NoteWatchedChange();
+}
+
+void MeshFilter::Describe(Type<MeshFilter>& t) {
+    t.Property(
+        "mesh", [](const MeshFilter& f) -> const MeshPtr& { return f.sharedMesh; },
+        [](MeshFilter& f, MeshPtr mesh) { f.sharedMesh = std::move(mesh); });
+}
 
 MeshPtr MeshFilter::mesh() {
     if (!ownMesh_ && sharedMesh) {
@@ -125,12 +136,21 @@ const MeshFilter* MeshRenderer::Filter() const {
 
 MeshPtr MeshRenderer::DrawnMesh() const {
     const MeshFilter* f = Filter();
-    return f ? f->sharedMesh : nullptr;
+    return f ? static_cast<const MeshPtr&>(f->sharedMesh) : nullptr;
 }
 
 const Mesh* MeshRenderer::PeekMesh(MeshPtr&) const {
     const MeshFilter* f = Filter();
     return f ? f->sharedMesh.get() : nullptr;
+}
+
+bool MeshRenderer::WatchWhatItDraws() const {
+    const MeshFilter* f = Filter();
+    if (!f || !f->sharedMesh) return false;
+    f->sharedMesh.Watch();
+    f->sharedMesh->Watch();
+    const_cast<GameObject&>(gameObject()).SetWatched(true);
+    return true;
 }
 
 void SpriteRenderer::Describe(Type<SpriteRenderer>& t) {

@@ -65,6 +65,10 @@ public:
     /// transform and the mesh's box stay as they were.
     virtual bool DrawsAtTransform() const { return true; }
     virtual Color Tint() const { return Color::White(); }
+    /// Watches all that its world box and its mesh come from (its object, its mesh and whatever holds
+    /// that), so that the world's watched-change count moves on when any of them changes; false when
+    /// it cannot (what it draws is made from its own fields).
+    virtual bool WatchWhatItDraws() const { return false; }
 
     static void Describe(Type<Renderer>& type);
 
@@ -83,15 +87,41 @@ private:
     mutable Bounds worldBoundsOf_;
     mutable uint64_t worldBoundsMesh_ = 0;
     mutable uint32_t worldBoundsChanges_ = 0;
+    // The render system's hold on it while it keeps still: its cell and its place there (-1 while it is
+    // tested every pass), and the passes in a row it has kept still.
+    int stillCell_ = -1;
+    int stillSlot_ = -1;
+    mutable int stillPasses_ = 0;
 };
 
 /// Puts every renderer under `root` (inactive ones too) into one new batch.
 void BatchRenderers(GameObject& root);
 
+/// A mesh filter's mesh: reads as the pointer it holds; while watched, each assignment moves the world's
+/// watched-change count on (World::watchedChanges). A copy is not watched.
+class MeshSlot : public MeshPtr {
+public:
+    MeshSlot() = default;
+    MeshSlot(MeshPtr mesh) : MeshPtr(std::move(mesh)) {}
+    MeshSlot(const MeshSlot& other) : MeshPtr(other) {}
+    MeshSlot& operator=(MeshPtr mesh) {
+        MeshPtr::operator=(std::move(mesh));
+        if (watched_) TellWatchers();
+        return *this;
+    }
+    MeshSlot& operator=(const MeshSlot& other) { return *this = static_cast<const MeshPtr&>(other); }
+    void reset() { *this = nullptr; }
+    void Watch() const { watched_ = true; }
+
+private:
+    void TellWatchers() const;
+    mutable bool watched_ = false;
+};
+
 /// Holds the mesh of its object for the renderer (and colliders).
 class MeshFilter : public Component {
 public:
-    MeshPtr sharedMesh;
+    MeshSlot sharedMesh;
     /// This filter's own copy of its mesh, made on first use.
     MeshPtr mesh();
     static void Describe(Type<MeshFilter>& type);
@@ -104,6 +134,7 @@ class MeshRenderer : public Renderer {
 public:
     MeshPtr DrawnMesh() const override;
     const Mesh* PeekMesh(MeshPtr& hold) const override;
+    bool WatchWhatItDraws() const override;
     static void Describe(Type<MeshRenderer>&) {}
 
 private:
