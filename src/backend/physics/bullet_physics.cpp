@@ -672,6 +672,7 @@ void BulletPhysics::Refresh() {
             __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
         }
         const StillRec& s = still_[i];
+        // A passable one's inputs were just read: when they differ, there is no need to read them again.
         if (s.passable &&
             ReadInputs(*s.collider, *s.transform, *s.object, s.cls, structure, bodiesRevision_) == s.inputs)
             continue;
@@ -682,7 +683,7 @@ void BulletPhysics::Refresh() {
             looked_.push_back(c);
         }
         c->moved = false;
-        if (c->inputsKnown && ReadInputs(*c) == c->inputs) continue;
+        if (!s.passable && c->inputsKnown && ReadInputs(*c) == c->inputs) continue;
         ShapeDesc d = Describe(*c);
         if (d == c->desc && (c->valid || d.role == ShapeDesc::None || d.role == ShapeDesc::Wheel)) {
             if (c->moved) moved_.push_back(c);
