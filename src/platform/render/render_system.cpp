@@ -195,7 +195,7 @@ bool CoversScreen(const UiBatch& batch) {
                     if ((!right && p.x != lo.x) || (!top && p.y != lo.y)) return -1;
                     used |= 1 << ((right ? 1 : 0) | (top ? 2 : 0));
                 }
-                if (__builtin_popcount(used) != 3) return -1;
+                if (std::popcount(static_cast<unsigned>(used)) != 3) return -1;
                 for (int c = 0; c < 4; ++c)
                     if (!(used & (1 << c))) return c;
                 return -1;

@@ -94,6 +94,11 @@ void World::WithPrototype(const TypeInfo& type, const std::function<void(Compone
         read(NewComponent(go, type));
 }
 
+void World::ComponentsChanged(GameObject& object) {
+    ++object.componentsRevision_;
+    if (object.watched_) NoteWatchedChange();
+}
+
 Component& World::NewComponent(GameObject& object, const TypeInfo& type) {
     if (!type.IsComponent() || type.IsAbstract())
         throw std::invalid_argument("cannot add " + type.name() + " as a component");
@@ -102,8 +107,7 @@ Component& World::NewComponent(GameObject& object, const TypeInfo& type) {
     c->transform_ = object.transform_;
     c->type_ = &type;
     object.components_.emplace_back(c);
-    ++object.componentsRevision_;
-    if (object.watched_) NoteWatchedChange();
+    ComponentsChanged(object);
     IndexType(*c);
     return *c;
 }
@@ -129,8 +133,7 @@ Transform& World::ReplaceTransform(GameObject& go, const TypeInfo& type) {
     go.transform_ = t;
     t->watched_ = go.watched_;
     go.components_[0].reset(t);  // deletes the old transform
-    ++go.componentsRevision_;
-    if (go.watched_) NoteWatchedChange();
+    ComponentsChanged(go);
     for (auto& c : go.components_) c->transform_ = t;
     IndexType(*t);
     t->MarkDirty();
@@ -361,8 +364,7 @@ void World::DestroyNow(Component& c) {
         return;
     }
     c.destroying_ = true;
-    ++c.object_->componentsRevision_;
-    if (c.object_->watched_) NoteWatchedChange();
+    ComponentsChanged(*c.object_);
     Disable(c);
     routines_.StopAll(c);
     CancelTimedCalls(c, {});
@@ -404,8 +406,7 @@ void World::DestroyTree(GameObject& go) {
         child->gameObject().destroying_ = true;
         DestroyTree(child->gameObject());
     }
-    ++go.componentsRevision_;
-    if (go.watched_) NoteWatchedChange();
+    ComponentsChanged(go);
     for (auto& c : go.components_) {
         c->destroying_ = true;
         routines_.StopAll(*c);

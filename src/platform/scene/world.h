@@ -98,6 +98,8 @@ public:
     void LogCaught(const Object& who, std::string_view what, const char* message);
 
 private:
+    /// A component joined the object, or began to be destroyed: its components' revision moves on.
+    void ComponentsChanged(GameObject& object);
     friend class GameObject;
     friend class Component;
     friend class Transform;
