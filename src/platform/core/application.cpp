@@ -1,6 +1,7 @@
 #include "platform/core/application.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <stdexcept>
@@ -39,6 +40,11 @@ Application& Application::Current() {
 
 Application* Application::TryCurrent() { return gCurrent; }
 
+size_t Application::NewServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Application::Application(AppOptions options, std::unique_ptr<PrefsBackend> prefs)
     : options_(std::move(options)) {
     previous_ = gCurrent;
@@ -63,7 +69,12 @@ Application::~Application() {
     world_->FlushDestroyed();
     prefs_->Commit();
     // Services go before the objects' storage, last made first.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        // Taken out of the table before it goes: its destructor may look services up.
+        std::unique_ptr<HolderBase> dying = std::move(services_[*it].owner);
+        services_[*it].value = nullptr;
+        dying.reset();
+    }
     phases_.clear();
     scenes_.reset();
     world_.reset();

@@ -8,8 +8,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -87,18 +85,20 @@ public:
     /// A service of this run, created on first use and destroyed with the run, last created first.
     template <class T>
     T& Get() {
-        auto it = services_.find(typeid(T));
-        if (it != services_.end()) return *static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        if (slot < services_.size() && services_[slot].value) return *static_cast<T*>(services_[slot].value);
+        // Made before it is placed: its constructor may ask for other services, which grows the table.
         auto holder = std::make_unique<Holder<T>>();
         T& ref = holder->value;
-        serviceOrder_.push_back(typeid(T));
-        services_.emplace(typeid(T), std::move(holder));
+        if (slot >= services_.size()) services_.resize(slot + 1);
+        services_[slot] = {std::move(holder), &ref};
+        serviceOrder_.push_back(slot);
         return ref;
     }
     template <class T>
     T* Find() {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        return slot < services_.size() ? static_cast<T*>(services_[slot].value) : nullptr;
     }
 
     int AddPhase(Phase phase, std::function<void()> run);
@@ -122,18 +122,23 @@ public:
 private:
     struct HolderBase {
         virtual ~HolderBase() = default;
-        virtual void* get() = 0;
     };
     template <class T>
     struct Holder : HolderBase {
         T value;
-        void* get() override { return &value; }
     };
-    struct ServicePtr {
-        std::unique_ptr<HolderBase> p;
-        ServicePtr(std::unique_ptr<HolderBase> h) : p(std::move(h)) {}
-        void* get() const { return p->get(); }
+    struct Service {
+        std::unique_ptr<HolderBase> owner;
+        void* value = nullptr;
     };
+    /// Each service type's place in the table, the same in every run of the process: services are
+    /// looked up every frame by hot code, so a lookup is an index, not a hash of the type's name.
+    static size_t NewServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NewServiceSlot();
+        return slot;
+    }
     void RunPhase(Phase phase);
     void Step();
 
@@ -144,8 +149,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<Assets> assets_;
-    std::unordered_map<std::type_index, ServicePtr> services_;
-    std::vector<std::type_index> serviceOrder_;
+    std::vector<Service> services_;     ///< by ServiceSlot; empty where none was made
+    std::vector<size_t> serviceOrder_;  ///< slots in the order they were made
     struct PhaseHook {
         int id;
         Phase phase;
