@@ -92,6 +92,7 @@ BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), f
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     triggerMeshFuncs_ = AnswerTriggerSpheresOnMeshesByOverlap(*dispatcher_, *config_);
+    oneChildPairFuncs_ = AnswerPairsOfOneChildCompoundsDirectly(*dispatcher_, *config_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),

@@ -36,6 +36,15 @@ struct TriggerMeshFuncsDeleter {
 std::unique_ptr<TriggerMeshFuncs, TriggerMeshFuncsDeleter> AnswerTriggerSpheresOnMeshesByOverlap(
     btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
 
+/// Pairs of two colliders of their own (each a compound of one child) answered by the general
+/// compound algorithm's steps taken directly (bullet_one_child_pairs.cpp).
+struct OneChildPairFuncs;
+struct OneChildPairFuncsDeleter {
+    void operator()(OneChildPairFuncs* funcs) const;
+};
+std::unique_ptr<OneChildPairFuncs, OneChildPairFuncsDeleter> AnswerPairsOfOneChildCompoundsDirectly(
+    btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
+
 /// What a collider's shape was made from; a change means a rebuild.
 struct ShapeDesc {
     enum Role { None, Solid, Trigger, Character, Wheel } role = None;
@@ -234,6 +243,7 @@ private:
     Filter filter_;
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<TriggerMeshFuncs, TriggerMeshFuncsDeleter> triggerMeshFuncs_;
+    std::unique_ptr<OneChildPairFuncs, OneChildPairFuncsDeleter> oneChildPairFuncs_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
