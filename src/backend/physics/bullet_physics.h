@@ -36,8 +36,8 @@ struct TriggerMeshFuncsDeleter {
 std::unique_ptr<TriggerMeshFuncs, TriggerMeshFuncsDeleter> AnswerTriggerSpheresOnMeshesByOverlap(
     btCollisionDispatcher& dispatcher, btCollisionConfiguration& config);
 
-/// Pairs of two colliders of their own (each a compound of one child) answered by the general
-/// compound algorithm's steps taken directly (bullet_one_child_pairs.cpp).
+/// Pairs that hold a collider of its own (a compound of one child) answered by the general compound
+/// algorithm's steps taken directly (bullet_one_child_pairs.cpp).
 struct OneChildPairFuncs;
 struct OneChildPairFuncsDeleter {
     void operator()(OneChildPairFuncs* funcs) const;
