@@ -911,6 +911,58 @@ TEST(Physics, SharedTrianglesCollideWhereEachColliderHasThemAndOutliveTheirGame)
     }
 }
 
+TEST(Physics, ALoadThatPreparesItsTrianglesAndTakesInItsCollidersSimulatesTheSame) {
+    // Ground cells of ridged triangles with balls dropped on them, run plainly and then with the cells'
+    // trees built ahead (side by side) and the colliders taken in before the first step, as a level's
+    // load does. A cell moved after the take-in must still count at that step.
+    auto cell = [](float x0) {
+        auto t = std::make_shared<SharedTriangles>();
+        for (int i = 0; i <= 8; ++i)
+            for (float z : {-10.f, 10.f}) t->positions.push_back({x0 + 2.5f * i, i % 2 ? 0.4f : 0.f, z});
+        for (uint32_t i = 0; i < 8; ++i)
+            for (uint32_t k : {0u, 1u, 3u, 0u, 3u, 2u}) t->indices.push_back(2 * i + k);
+        return t;
+    };
+    auto play = [&](bool prepared) {
+        TestApp t;
+        std::vector<std::shared_ptr<SharedTriangles>> cells;
+        for (int c = 0; c < 6; ++c) cells.push_back(cell(20.f * c));
+        if (prepared) {
+            std::vector<const SharedTriangles*> list;
+            for (auto& c : cells) list.push_back(c.get());
+            Physics::PrepareTriangles(list);
+            for (auto& c : cells) EXPECT_TRUE(c->built);
+        }
+        std::vector<GameObject*> floors;
+        for (auto& c : cells) {
+            floors.push_back(&GameObject::Create("Cell"));
+            floors.back()->AddComponent<MeshCollider>().SetTriangles(c);
+        }
+        std::vector<Rigidbody*> balls;
+        for (int i = 0; i < 12; ++i)
+            balls.push_back(&Ball("Ball", {3.7f + 9.7f * i, 2 + 0.3f * i, 0.5f * i - 3}));
+        std::vector<const void*> built;
+        for (auto& c : cells) built.push_back(c->built.get());
+        if (prepared) PhysicsWorld::Current()->engine().TakeIn();
+        floors[5]->transform().SetPosition({0, -1, 0});
+        t.Run(2.0);
+        if (prepared) {
+            for (size_t c = 0; c < cells.size(); ++c)
+                EXPECT_EQ(cells[c]->built.get(), built[c]) << "cell " << c << " was built again";
+        }
+        std::vector<vec3> at;
+        for (Rigidbody* b : balls) at.push_back(b->transform().position());
+        return at;
+    };
+    const std::vector<vec3> plain = play(false), prepared = play(true);
+    ASSERT_EQ(plain.size(), prepared.size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_EQ(plain[i], prepared[i]) << "ball " << i;
+        EXPECT_GT(plain[i].y, i >= 10 ? -1.f : 0.f) << "ball " << i << " rests on its cell";
+    }
+    EXPECT_LT(plain[11].y, 0.f) << "the last cell was lowered before the first step";
+}
+
 TEST(Physics, CharacterClimbsALowStepAndStopsAtAWall) {
     struct Case {
         float step;  // height of the step, metres

@@ -4,7 +4,9 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -429,7 +431,34 @@ std::unique_ptr<btTriangleMesh> TriangleMesh(const std::vector<vec3>& pos, const
         mesh->addTriangle(B(pos[idx[i]]), B(pos[idx[i + 1]]), B(pos[idx[i + 2]]), false);
     return mesh;
 }
+
+std::shared_ptr<SharedMesh> BuildShared(const SharedTriangles& triangles) {
+    auto built = std::make_shared<SharedMesh>();
+    built->mesh = TriangleMesh(triangles.positions, triangles.indices);
+    built->shape = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true);
+    return built;
+}
 }  // namespace
+
+void BulletPhysics::PrepareTriangles(std::span<const SharedTriangles* const> triangles) {
+    std::vector<const SharedTriangles*> todo;
+    for (const SharedTriangles* t : triangles)
+        if (t && !t->built && t->indices.size() >= 3) todo.push_back(t);
+    if (todo.empty()) return;
+    // Each search tree depends on its own triangles alone, so they are built side by side; only this
+    // thread hands them over, once all are done.
+    std::vector<std::shared_ptr<SharedMesh>> made(todo.size());
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < todo.size();) made[i] = BuildShared(*todo[i]);
+    };
+    const size_t helpers = std::min<size_t>({3, std::thread::hardware_concurrency(), todo.size() - 1});
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (size_t i = 0; i < todo.size(); ++i) todo[i]->built = std::move(made[i]);
+}
 
 void BulletPhysics::BuildShape(ColliderRec& rec) {
     rec.shape.reset();
@@ -474,12 +503,7 @@ void BulletPhysics::BuildShape(ColliderRec& rec) {
                 // Unscaled triangles keep their shape with them: whoever uses them next (another
                 // collider, or the same city built again by a later load) takes the one built here.
                 const SharedTriangles& shared = *m->triangles();
-                if (!shared.built) {
-                    auto built = std::make_shared<SharedMesh>();
-                    built->mesh = TriangleMesh(pos, idx);
-                    built->shape = std::make_unique<btBvhTriangleMeshShape>(built->mesh.get(), true);
-                    shared.built = built;
-                }
+                if (!shared.built) shared.built = BuildShared(shared);
                 auto built = std::static_pointer_cast<SharedMesh>(shared.built);
                 rec.shape = std::shared_ptr<btCollisionShape>(built, built->shape.get());
             } else {

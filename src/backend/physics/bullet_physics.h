@@ -206,6 +206,8 @@ public:
     std::vector<Collider*> OverlapBox(vec3 centre, vec3 halfExtents, quat rotation, uint32_t mask,
                                       bool hitTriggers) override;
     int MoveCharacter(CharacterController& controller, vec3 motion) override;
+    void PrepareTriangles(std::span<const SharedTriangles* const> triangles) override;
+    void TakeIn() override { Refresh(); }
 
 private:
     void Refresh();

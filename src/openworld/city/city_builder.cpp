@@ -219,6 +219,10 @@ struct Builder {
         for (auto& [key, c] : solids)
             built.solids.emplace_back(key, std::make_shared<SharedTriangles>(std::move(c)));
         solids.clear();
+        // The cells' search trees are built with the city, not by the level's first physics step.
+        std::vector<const SharedTriangles*> cells;
+        for (const auto& [key, c] : built.solids) cells.push_back(c.get());
+        Physics::PrepareTriangles(cells);
         LayColliders();
     }
 

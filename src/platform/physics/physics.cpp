@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace ct {
 
@@ -133,11 +134,15 @@ PhysicsWorld::PhysicsWorld() {
         const TimeState& t = Application::Current().time;
         engine_->InterpolatePoses(static_cast<float>(t.time - t.fixedTime), t.fixedDelta);
     }));
+    // A loaded scene's colliders are taken in with the load, not by the first step after it.
+    sceneListener_ = SceneManager::OnSceneLoaded([this](Scene&, LoadMode) { engine_->TakeIn(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    if (Application* app = Application::TryCurrent())
+    if (Application* app = Application::TryCurrent()) {
         for (int id : phases_) app->RemovePhase(id);
+        if (sceneListener_ >= 0) SceneManager::RemoveListener(sceneListener_);
+    }
 }
 
 PhysicsEngine& PhysicsWorld::engine() {
@@ -166,6 +171,10 @@ bool HitTriggers(QueryTriggerInteraction q) {
            (q == QueryTriggerInteraction::UseGlobal && Run().settings.queriesHitTriggers);
 }
 }  // namespace
+
+void Physics::PrepareTriangles(std::span<const SharedTriangles* const> triangles) {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->engine().PrepareTriangles(triangles);
+}
 
 vec3 Physics::gravity() { return Run().settings.gravity; }
 void Physics::SetGravity(vec3 g) {

@@ -3,6 +3,7 @@
 // queries that game code calls as Physics::Raycast(...).
 #include <array>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,7 @@ public:
 private:
     std::unique_ptr<PhysicsEngine> engine_;
     std::vector<int> phases_;
+    int sceneListener_ = -1;
 };
 
 struct Physics {
@@ -58,6 +60,10 @@ struct Physics {
     static void SetGravity(vec3 g);
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
+
+    /// The engine builds what it keeps with these triangles now, rather than at the step that first
+    /// meets them (PhysicsEngine::PrepareTriangles).
+    static void PrepareTriangles(std::span<const SharedTriangles* const> triangles);
 
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
     static bool GetIgnoreLayerCollision(int a, int b);

@@ -2,6 +2,7 @@
 // What the platform asks of the simulation. The backend implements it; the platform's bodies,
 // colliders and the run's physics service talk to it and to nothing else.
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
@@ -12,6 +13,7 @@ class Collider;
 class Rigidbody;
 class CharacterController;
 struct PhysicsSettings;
+struct SharedTriangles;
 
 class PhysicsEngine {
 public:
@@ -46,6 +48,15 @@ public:
 
     /// Moves a character by `motion` (world space, metres), sliding along what it meets.
     virtual int MoveCharacter(CharacterController& controller, vec3 motion) = 0;
+
+    /// Takes in the colliders and bodies as they stand now, as a query does before it looks: a scene's
+    /// load calls it, so that the step that follows finds the scene in place rather than taking in
+    /// thousands of colliders itself. That step still reads whatever changed since.
+    virtual void TakeIn() {}
+    /// Builds now what the engine keeps with shared triangles, for those that lack it, so that the
+    /// step that first meets them need not: a level's load calls it for the city's cells. What the
+    /// simulation then does is the same either way.
+    virtual void PrepareTriangles(std::span<const SharedTriangles* const> triangles) { (void)triangles; }
 };
 
 /// Makes the engine of a run. The backend installs one when the program starts.
