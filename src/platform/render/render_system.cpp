@@ -349,16 +349,30 @@ Environment RenderSystem::MakeEnvironment() const {
     env.skyTop = Rgb(s.skyTop);
     env.skyHorizon = Rgb(s.skyHorizon);
     env.skyGround = Rgb(s.skyGround);
-    float best = -1;
-    for (Light* l : lights_) {
-        if (l->lightType != LightType::Directional) continue;
-        float power = l->intensity * (l->color.r + l->color.g + l->color.b);
-        if (power <= best) continue;
-        best = power;
-        env.sunDirection = glm::normalize(l->transform().forward());
-        env.sunColor = Rgb(l->color) * l->intensity;
+    if (const Light* sun = Sun()) {
+        env.sunDirection = glm::normalize(sun->transform().forward());
+        env.sunColor = Rgb(sun->color) * sun->intensity;
     }
     return env;
+}
+
+const Light* RenderSystem::Sun() const {
+    // The strongest directional light; the first of equals.
+    const Light* sun = nullptr;
+    float best = -1;
+    for (const Light* l : lights_) {
+        if (l->lightType != LightType::Directional) continue;
+        const float power = l->intensity * (l->color.r + l->color.g + l->color.b);
+        if (power <= best) continue;
+        best = power;
+        sun = l;
+    }
+    return sun;
+}
+
+vec3 RenderSystem::SunDirection() const {
+    const Light* sun = Sun();
+    return sun ? glm::normalize(sun->transform().forward()) : Environment{}.sunDirection;
 }
 
 void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,

@@ -60,6 +60,8 @@ public:
     void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
                  std::vector<Renderer*>* seen = nullptr);
     Environment MakeEnvironment() const;
+    /// The environment's sun direction alone (world space, unit), for what needs no more of it.
+    vec3 SunDirection() const;
 
     const RenderStats& stats() const { return stats_; }
     RenderSettings settings;
@@ -84,6 +86,8 @@ public:
     }
 
 private:
+    /// The directional light that stands for the sun: the strongest, the first of equals; none without.
+    const Light* Sun() const;
     void Render();
     /// Marks the renderers that `camera` draws as seen in this pass and counts the others as culled.
     void Cull(const Camera& camera);
