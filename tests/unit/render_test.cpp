@@ -348,6 +348,75 @@ TEST(RenderStillGrid, AMemberOfTheGridOfStillRenderersIsSeenToChangeInEveryWay) 
     }
 }
 
+}  // namespace
+
+/// Writes its object's name and + or - to a shared log as its renderer is shown and hidden.
+class VisibilityLog : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+
+private:
+    void OnBecameVisible() override {
+        if (log) log->push_back(gameObject().name() + "+");
+    }
+    void OnBecameInvisible() override {
+        if (log) log->push_back(gameObject().name() + "-");
+    }
+};
+CT_COMPONENT(VisibilityLog);
+
+namespace {
+
+TEST_F(RenderTest, VisibilityIsToldInTheRenderersOrderThroughEveryChange) {
+    // The pass tells the renderers that were shown and are seen no more, and those seen that were not
+    // shown: in the order the renderers were enabled in, whatever order they moved in, and never one
+    // that has gone.
+    MakeCamera();
+    std::vector<std::string> log;
+    std::vector<MeshRenderer*> cubes;
+    for (int i = 0; i < 5; ++i) {
+        cubes.push_back(&MakeCube({i * 1.5f - 3, 0, 0}, nullptr, "c" + std::to_string(i)));
+        cubes.back()->gameObject().AddComponent<VisibilityLog>().log = &log;
+    }
+    auto move = [&](int i, float z) {
+        vec3 p = cubes[i]->transform().position();
+        cubes[i]->transform().SetPosition({p.x, p.y, z});
+    };
+    auto frame = [&] {
+        log.clear();
+        game.Frame();
+        size_t visible = 0;
+        for (const Renderer* r : RenderSystem::Get().renderers()) visible += r->isVisible();
+        EXPECT_EQ(RenderSystem::Get().shownCount(), visible)
+            << "the list of visible ones holds them all, once";
+        std::string all;
+        for (const std::string& e : log) all += e + " ";
+        return all;
+    };
+    EXPECT_EQ(frame(), "c0+ c1+ c2+ c3+ c4+ ");
+    move(3, -30);
+    move(1, -30);
+    EXPECT_EQ(frame(), "c1- c3- ");
+    move(3, 0);
+    move(1, 0);
+    EXPECT_EQ(frame(), "c1+ c3+ ");
+    EXPECT_EQ(frame(), "");
+    cubes[2]->SetEnabled(false);
+    EXPECT_EQ(log, std::vector<std::string>{"c2-"}) << "hidden as it is disabled";
+    EXPECT_EQ(frame(), "");
+    cubes[2]->SetEnabled(true);
+    EXPECT_EQ(frame(), "c2+ ") << "shown again once enabled in view";
+    Object::DestroyImmediate(&cubes[0]->gameObject());
+    EXPECT_EQ(frame(), "");
+    for (int i = 1; i < 5; ++i) move(i, -30);
+    // c2, enabled again, comes last.
+    EXPECT_EQ(frame(), "c1- c3- c4- c2- ") << "the one destroyed while shown is not told";
+    for (int i = 4; i >= 1; --i) move(i, 0);
+    EXPECT_EQ(frame(), "c1+ c3+ c4+ c2+ ");
+    // The log goes with the test: the cubes go first.
+    for (int i = 1; i < 5; ++i) Object::DestroyImmediate(&cubes[i]->gameObject());
+}
+
 TEST_F(RenderTest, ARendererSeesItsMeshFilterGoAndAnotherCome) {
     // The renderer keeps the filter it found; a filter destroyed, or one added later, must still show.
     MakeCamera();

@@ -2,15 +2,18 @@
 // spread over frames, ghosts advanced by real time, knocked cars, and the ends of roads and pavements.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "career/traffic/traffic_ctrl_center.h"
 #include "career/traffic/traffic_point_info.h"
 #include "foundation/time/time_manager.h"
+#include "platform/canvas/gui.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/components/camera.h"
 #include "tests/unit/test_app.h"
 
 namespace ct {
@@ -296,6 +299,65 @@ TEST_F(SplineTraffic, TwoGhostsInOnePlaceAreShownOneAtATime) {
     EXPECT_FALSE(waiting.isGhost);
     const vec3 a = shown.transform().position(), b = waiting.transform().position();
     EXPECT_GT(glm::distance(vec2(a.x, a.z), vec2(b.x, b.z)), 5.f);
+}
+
+TEST_F(SplineTraffic, TheMarksOfARoadsLinksFollowItsLastPointAsItChanges) {
+    // The centre keeps what it found at each road's end; every change there must show in the marks.
+    GameObject& eye = GameObject::Create("Eye");
+    eye.SetTag("MainCamera");
+    eye.transform().SetPosition({0, 40, -60});
+    eye.transform().LookAt(vec3(0, 0, 30));
+    eye.AddComponent<Camera>();
+    struct Case {
+        const char* what;
+        std::function<void(Spline& road, TrafficPointInfo& info)> change;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"as it was", [](Spline&, TrafficPointInfo&) {}, true},
+        {"its links' information destroyed",
+         [](Spline&, TrafficPointInfo& info) { Object::DestroyImmediate(&info); }, false},
+        {"its links turned off", [](Spline&, TrafficPointInfo& info) { info.debug = false; }, false},
+        {"a point without links added after it",
+         [](Spline& road, TrafficPointInfo&) {
+             road.AppendControlPoints({{0, 0, 25}});
+         },
+         false},
+        {"its last point destroyed",
+         [](Spline&, TrafficPointInfo& info) { Object::DestroyImmediate(&info.gameObject()); }, false},
+        {"its last point moved to another object",
+         [](Spline&, TrafficPointInfo& info) { info.transform().SetParent(nullptr); }, false},
+        {"its information replaced by one without links",
+         [](Spline&, TrafficPointInfo& info) {
+             GameObject& point = info.gameObject();
+             Object::DestroyImmediate(&info);
+             point.AddComponent<TrafficPointInfo>().debug = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Spline& road = Road({0, 0, 0}, {0, 0, 20});
+        Spline& next = Road({0, 0, 30}, {0, 0, 50});
+        Link(road, next);
+        auto* info = road.LastVisibleControlPoint()->GetComponent<TrafficPointInfo>();
+        info->debug = true;
+        if (!centre) Start(kFar, 1000, 1000);
+        centre->roadList = {road, next};
+        auto marks = [&] {
+            // What one frame's hooks draw is shown from the next frame on.
+            t.Frame();
+            t.Frame();
+            UiBatch batch;
+            Application::Current().Get<GuiSystem>().FillUi(batch);
+            return batch.vertices.size();
+        };
+        ASSERT_GT(marks(), 0u) << "the link is marked";
+        c.change(road, *info);
+        EXPECT_EQ(marks() > 0, c.marked);
+        Object::DestroyImmediate(&road.gameObject());
+        Object::DestroyImmediate(&next.gameObject());
+    }
 }
 
 /// A car on a long straight road over the ground, the bus a kinematic box on the layer "Vehicle".

@@ -228,6 +228,23 @@ void TrafficCtrlCenter::OnFrame() {
     }
 }
 
+const TrafficPointInfo* TrafficCtrlCenter::RoadEndInfo(const Spline& road, RoadEnd& kept) {
+    // The kept point is the road's last child still (alive, so no other object took its place), and
+    // that child's components are as they were when it was looked up: the lookup would find the same.
+    const auto& children = road.transform().children();
+    const SplineControlPoint* point = kept.point.get();
+    if (point && !children.empty() && children.back() == &point->transform() &&
+        point->gameObject().componentsRevision() == kept.revision)
+        return kept.info;
+    SplineControlPoint* last = road.LastVisibleControlPoint();
+    kept.info = last ? last->GetComponent<TrafficPointInfo>() : nullptr;
+    // Only a point that is the last child is kept: past one without a point the lookup reads more.
+    const bool keep = last && &last->transform() == children.back();
+    kept.point = keep ? last : nullptr;
+    kept.revision = keep ? last->gameObject().componentsRevision() : 0;
+    return kept.info;
+}
+
 void TrafficCtrlCenter::OnGui() {
     // Development marks: cars (blue as ghosts, green otherwise), people (red, yellow) and the links at
     // the roads' ends, drawn over the view of the main camera.
@@ -248,12 +265,13 @@ void TrafficCtrlCenter::OnGui() {
         if (RoadNPCAI* person = ref.get(); person && person->debug)
             mark(person->nowPosition, 3,
                  person->isGhost ? Color(1, 0.2f, 0.2f, 0.6f) : Color(1, 0.9f, 0.2f, 0.6f));
-    for (const Ref<Spline>& ref : roadList) {
-        Spline* road = ref.get();
-        SplineControlPoint* last = road ? road->LastVisibleControlPoint() : nullptr;
-        auto* info = last ? last->GetComponent<TrafficPointInfo>() : nullptr;
+    if (roadEnds_.size() != roadList.size()) roadEnds_.assign(roadList.size(), {});
+    for (size_t i = 0; i < roadList.size(); ++i) {
+        Spline* road = roadList[i].get();
+        if (!road) continue;
+        const TrafficPointInfo* info = RoadEndInfo(*road, roadEnds_[i]);
         if (!info || !info->debug) continue;
-        const vec3 from = last->transform().position();
+        const vec3 from = info->transform().position();
         for (const Ref<SplineControlPoint>& next : info->nextSegments) {
             if (!next) continue;
             const vec3 to = next->transform().position();

@@ -12,6 +12,8 @@
 
 namespace ct {
 
+class TrafficPointInfo;
+
 class TrafficCtrlCenter : public Component {
 public:
     /// Where "CarPath" and "WalkPath" are looked for: this object when none. A course laid in the built
@@ -48,6 +50,16 @@ private:
     void OnFrame() override;
     void OnGui() override;
     void Visit(int index);
+    /// What the development marks read at a road's end: its last control point's link information.
+    struct RoadEnd {
+        Ref<SplineControlPoint> point;
+        uint32_t revision = 0;  ///< of the point's object's components when it was looked up
+        const TrafficPointInfo* info = nullptr;
+    };
+    /// The link information at the road's last control point, through what `kept` holds while the road's
+    /// last child and its components stay as they were.
+    static const TrafficPointInfo* RoadEndInfo(const Spline& road, RoadEnd& kept);
+    std::vector<RoadEnd> roadEnds_;  ///< for roadList, by index
     /// A car shown at `at` would stand in another car that drives there: within `kCarClearance`.
     bool CarSpotTaken(const AICar& coming, vec3 at) const;
     /// The object called `name` below `roads` (or this one): a child, or, for a centre over a whole

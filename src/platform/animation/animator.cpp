@@ -32,13 +32,18 @@ private:
     void Update() {
         float dt = Time::Delta();
         auto& world = Application::Current().world();
-        auto list = animators_;  // animators may be enabled and disabled by the hooks they call
+        // Animators may be enabled and disabled by the hooks they call: the walk is over a copy, in
+        // room kept from the last frame (a nested run takes none and makes its own).
+        std::vector<Handle> list = std::move(walk_);
+        list.assign(animators_.begin(), animators_.end());
         for (Handle h : list)
             if (auto* a = static_cast<Animator*>(Resolve(h)))
                 world.Guard(*a, "animation", [&] { a->Advance(dt); });
+        walk_ = std::move(list);
     }
     int phase_ = 0;
     std::vector<Handle> animators_;
+    std::vector<Handle> walk_;
 };
 
 // The limbs of the IK goals; hints share the order (knees, then elbows).
@@ -511,19 +516,27 @@ void Animator::Advance(float seconds) {
     if (applyRootMotion && deltaPosition_ != vec3(0))
         transform().SetPosition(transform().position() + deltaPosition_);
     auto& world = Application::Current().world();
-    auto others = [&] {
-        std::vector<Handle> hs;
-        for (auto& c : gameObject().components()) hs.push_back(c->handle());
-        return hs;
-    };
-    for (Handle h : others())
-        if (auto* c = static_cast<Component*>(Resolve(h)); c && c->enabled())
-            world.Guard(*c, "OnAnimatorMove", [&] { Hooks::AnimatorMove(*c); });
+    {
+        HandleList hs(*this);
+        for (Handle h : hs.list)
+            if (auto* c = static_cast<Component*>(Resolve(h)); c && c->enabled())
+                world.Guard(*c, "OnAnimatorMove", [&] { Hooks::AnimatorMove(*c); });
+    }
     if (!Resolve(self)) return;
     RunIK();
     if (!Resolve(self)) return;
     updating_ = false;  // what the calls below start is called at once
     Flush();
+}
+
+Animator::HandleList::HandleList(Animator& a) : owner(&a), self(a.handle()), list(std::move(a.handles_)) {
+    list.clear();
+    for (auto& c : a.gameObject().components()) list.push_back(c->handle());
+}
+
+Animator::HandleList::~HandleList() {
+    // Given back only while the animator lives (a hook may have destroyed it at once).
+    if (Resolve(self)) owner->handles_ = std::move(list);
 }
 
 void Animator::RunIK() {
@@ -534,11 +547,12 @@ void Animator::RunIK() {
     auto& world = Application::Current().world();
     for (int li = 0; li < layerCount(); ++li) {
         if (!graph_->layers[li].ik) continue;
-        std::vector<Handle> hs;
-        for (auto& c : gameObject().components()) hs.push_back(c->handle());
-        for (Handle h : hs)
-            if (auto* c = static_cast<Component*>(Resolve(h)); c && c->enabled())
-                world.Guard(*c, "OnAnimatorIK", [&] { Hooks::AnimatorIK(*c, li); });
+        {
+            HandleList hs(*this);
+            for (Handle h : hs.list)
+                if (auto* c = static_cast<Component*>(Resolve(h)); c && c->enabled())
+                    world.Guard(*c, "OnAnimatorIK", [&] { Hooks::AnimatorIK(*c, li); });
+        }
         if (!Resolve(self) || !skeleton_) return;
         Skeleton& sk = *skeleton_;
         if (lookWeight_ > 0) {

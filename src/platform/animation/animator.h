@@ -161,6 +161,17 @@ private:
                      float rootWeight);
     void SampleClip(const AnimationClip& clip, const StateRun& r, const std::vector<char>& mask,
                     std::vector<BonePose>& out, float rootWeight);
+    /// The handles of the object's components, for a walk whose hooks may add and remove some; the
+    /// room is the animator's, taken for the walk and given back after (a nested walk makes its own).
+    struct HandleList {
+        Animator* owner;
+        Handle self;
+        std::vector<Handle> list;
+        explicit HandleList(Animator& a);
+        ~HandleList();
+        HandleList(const HandleList&) = delete;
+        HandleList& operator=(const HandleList&) = delete;
+    };
     void WritePose();
     void RunIK();
     void Flush();
@@ -172,7 +183,8 @@ private:
     std::vector<std::pair<const AnimationClip*, std::vector<int>>> bindings_;
     std::vector<BonePose> pose_, layerPose_, nextPose_, scratch_;
     std::vector<Pending> pending_;
-    bool entered_ = false;  ///< the default states' enter calls were made
+    std::vector<Handle> handles_;  ///< room for HandleList
+    bool entered_ = false;         ///< the default states' enter calls were made
     bool updating_ = false;
     int runs_ = 0;  ///< counts graphs given, so that calls queued for an earlier one are dropped
     Goal goals_[4];

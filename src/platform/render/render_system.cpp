@@ -308,11 +308,28 @@ void RenderSystem::Add(Renderer* r) {
 void RenderSystem::Remove(Renderer* r) {
     if (r->drawSlot_ < 0) return;
     if (r->stillCell_ >= 0) LeaveGrid(*r);
+    if (r->shownSlot_ >= 0) LeaveShown(*r);
     r->stillPasses_ = 0;
     renderers_[static_cast<size_t>(r->drawSlot_)] = nullptr;
     r->drawSlot_ = -1;
     if (++gaps_ > 64 && gaps_ * 2 > renderers_.size()) Compact();
 }
+void RenderSystem::LeaveShown(Renderer& r) {
+    const auto slot = static_cast<size_t>(r.shownSlot_);
+    if (slot + 1 != shown_.size()) {
+        shown_[slot] = shown_.back();
+        shown_[slot]->shownSlot_ = static_cast<int>(slot);
+    }
+    shown_.pop_back();
+    r.shownSlot_ = -1;
+}
+
+void RenderSystem::Mark(Renderer& r) {
+    if (r.seenPass_ == pass_) return;
+    r.seenPass_ = pass_;
+    if (!r.visible_) appearing_.push_back(&r);
+}
+
 void RenderSystem::Compact() const {
     if (gaps_ == 0) return;
     std::erase(renderers_, nullptr);
@@ -349,16 +366,30 @@ Environment RenderSystem::MakeEnvironment() const {
     env.skyTop = Rgb(s.skyTop);
     env.skyHorizon = Rgb(s.skyHorizon);
     env.skyGround = Rgb(s.skyGround);
-    float best = -1;
-    for (Light* l : lights_) {
-        if (l->lightType != LightType::Directional) continue;
-        float power = l->intensity * (l->color.r + l->color.g + l->color.b);
-        if (power <= best) continue;
-        best = power;
-        env.sunDirection = glm::normalize(l->transform().forward());
-        env.sunColor = Rgb(l->color) * l->intensity;
+    if (const Light* sun = Sun()) {
+        env.sunDirection = glm::normalize(sun->transform().forward());
+        env.sunColor = Rgb(sun->color) * sun->intensity;
     }
     return env;
+}
+
+const Light* RenderSystem::Sun() const {
+    // The strongest directional light; the first of equals.
+    const Light* sun = nullptr;
+    float best = -1;
+    for (const Light* l : lights_) {
+        if (l->lightType != LightType::Directional) continue;
+        const float power = l->intensity * (l->color.r + l->color.g + l->color.b);
+        if (power <= best) continue;
+        best = power;
+        sun = l;
+    }
+    return sun;
+}
+
+vec3 RenderSystem::SunDirection() const {
+    const Light* sun = Sun();
+    return sun ? glm::normalize(sun->transform().forward()) : Environment{}.sunDirection;
 }
 
 void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
@@ -584,7 +615,7 @@ void RenderSystem::Cull(const Camera& cam) {
         MeshPtr hold;
         Bounds b;
         if (Draws(reach, frustum, eye, *r, r->PeekMesh(hold), b))
-            r->seenPass_ = pass_;
+            Mark(*r);
         else
             ++stats_.culled;
         NoteStill(*r);
@@ -603,7 +634,7 @@ void RenderSystem::Cull(const Camera& cam) {
         for (const StillMember& m : cell.members) {
             Bounds b;
             if (Draws(reach, frustum, eye, *m.renderer, m.key.mesh, b))
-                m.renderer->seenPass_ = pass_;
+                Mark(*m.renderer);
             else
                 ++stats_.culled;
         }
@@ -612,18 +643,35 @@ void RenderSystem::Cull(const Camera& cam) {
 
 void RenderSystem::ApplyVisibility() {
     // The changes are gathered first: the hooks they call may add and remove renderers (a removed one
-    // is skipped), and there are few of them in a frame, where there are many renderers.
+    // is skipped), and there are few of them in a frame, where there are many renderers. They are the
+    // shown renderers not seen in this pass and the ones seen that were not shown, told in the order of
+    // the renderers' list.
     std::vector<std::pair<Renderer*, bool>> changes;
     Compact();
-    for (Renderer* r : renderers_)
-        if (const bool v = r->seenPass_ == pass_; v != r->isVisible()) changes.push_back({r, v});
+    for (Renderer* r : shown_)
+        if (r->seenPass_ != pass_) changes.push_back({r, false});
+    for (Renderer* r : appearing_)
+        if (!r->visible_ && r->drawSlot_ >= 0) changes.push_back({r, true});
+    appearing_.clear();
+    std::sort(changes.begin(), changes.end(),
+              [](const auto& a, const auto& b) { return a.first->drawSlot_ < b.first->drawSlot_; });
     for (auto [r, v] : changes)
-        if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) r->SetVisible(v);
+        if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) {
+            // The list follows the flag: set here, before the hooks, which may disable the renderer.
+            if (v && !r->visible_) {
+                r->shownSlot_ = static_cast<int>(shown_.size());
+                shown_.push_back(r);
+            } else if (!v && r->visible_ && r->shownSlot_ >= 0) {
+                LeaveShown(*r);
+            }
+            r->SetVisible(v);
+        }
 }
 
 void RenderSystem::UpdateVisibility() {
     stats_ = {};
     ++pass_;
+    appearing_.clear();
     for (Camera* cam : cameras()) Cull(*cam);
     ApplyVisibility();
 }
@@ -631,6 +679,7 @@ void RenderSystem::UpdateVisibility() {
 void RenderSystem::Render() {
     stats_ = {};
     ++pass_;
+    appearing_.clear();
     std::vector<Renderer*> seen;
     std::vector<DrawItem> opaque, transparent;
     const Environment env = MakeEnvironment();
@@ -673,7 +722,7 @@ void RenderSystem::Render() {
         device_->DrawView(view, {}, {});
     }
     // Visibility: seen by at least one camera this frame.
-    for (Renderer* r : seen) r->seenPass_ = pass_;
+    for (Renderer* r : seen) Mark(*r);
     ApplyVisibility();
     if (!ui_.calls.empty()) device_->DrawUi(ui_);
 }

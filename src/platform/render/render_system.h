@@ -60,6 +60,8 @@ public:
     void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
                  std::vector<Renderer*>* seen = nullptr);
     Environment MakeEnvironment() const;
+    /// The environment's sun direction alone (world space, unit), for what needs no more of it.
+    vec3 SunDirection() const;
 
     const RenderStats& stats() const { return stats_; }
     RenderSettings settings;
@@ -77,6 +79,8 @@ public:
     std::vector<Camera*> cameras() const;
     /// How many renderers the grid of still ones holds (a count for tests).
     size_t stillCount() const;
+    /// How many renderers the list of visible ones holds (a count for tests).
+    size_t shownCount() const { return shown_.size(); }
     /// Enabled renderers, first enabled first.
     const std::vector<Renderer*>& renderers() const {
         Compact();
@@ -84,11 +88,16 @@ public:
     }
 
 private:
+    /// The directional light that stands for the sun: the strongest, the first of equals; none without.
+    const Light* Sun() const;
     void Render();
     /// Marks the renderers that `camera` draws as seen in this pass and counts the others as culled.
     void Cull(const Camera& camera);
     /// Tells the renderers whose visibility changed, from the renderers seen in this pass.
     void ApplyVisibility();
+    /// Marks a renderer seen in this pass; one not shown yet is noted as appearing.
+    void Mark(Renderer& r);
+    void LeaveShown(Renderer& r);
     uint64_t pass_ = 0;  ///< of visibility
     int phase_ = 0;
     int sceneListener_ = 0;
@@ -101,6 +110,8 @@ private:
     mutable std::vector<Renderer*> renderers_;
     mutable size_t gaps_ = 0;
     std::vector<Light*> lights_;
+    std::vector<Renderer*> shown_;      ///< the enabled renderers that are visible, in no order
+    std::vector<Renderer*> appearing_;  ///< seen in this pass, not visible when first seen
 
     // Renderers that keep still are held in cells of a grid by the centres of their boxes, so that the
     // culling with no display tests a cell's box before its members, and none of a cell that no camera

@@ -59,6 +59,11 @@ void BlobShadow::Describe(Type<BlobShadow>& t) {
 
 MeshPtr BlobShadow::DrawnMesh() const { return Application::Current().Get<ShadowAssets>().disc; }
 
+// The disc is the game's for as long as it runs: a look needs no hold on it.
+const Mesh* BlobShadow::PeekMesh(MeshPtr&) const {
+    return Application::Current().Get<ShadowAssets>().disc.get();
+}
+
 std::vector<MaterialPtr> BlobShadow::DrawnMaterials() const {
     return {Application::Current().Get<ShadowAssets>().material};
 }
@@ -68,7 +73,7 @@ mat4 BlobShadow::DrawMatrix() const {
     const vec3 f = transform().forward();
     const float yaw = std::atan2(f.x, f.z);
     // The patch slides away from the sun with the object's height above the ground.
-    const vec3 sun = RenderSystem::Get().MakeEnvironment().sunDirection;
+    const vec3 sun = RenderSystem::Get().SunDirection();
     const float lift = std::max(0.f, p.y - groundHeight);
     vec2 shift = sun.y < -0.2f ? vec2(sun.x, sun.z) / -sun.y * std::min(lift, 2.f) * 0.5f : vec2(0);
     return glm::translate(mat4(1), vec3(p.x + shift.x, groundHeight + 0.02f, p.z + shift.y)) *

@@ -13,6 +13,7 @@ public:
     float groundHeight = 0;  ///< world y of the ground, metres
 
     MeshPtr DrawnMesh() const override;
+    const Mesh* PeekMesh(MeshPtr& hold) const override;
     std::vector<MaterialPtr> DrawnMaterials() const override;
     mat4 DrawMatrix() const override;
     bool DrawsAtTransform() const override { return false; }

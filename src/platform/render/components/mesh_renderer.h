@@ -77,7 +77,8 @@ private:
     void OnDisable() override;
     friend class RenderSystem;
     void SetVisible(bool visible);
-    int drawSlot_ = -1;  ///< its place in the render system's list while enabled, else -1
+    int drawSlot_ = -1;   ///< its place in the render system's list while enabled, else -1
+    int shownSlot_ = -1;  ///< its place in the render system's list of visible renderers, else -1
     bool visible_ = false;
     uint64_t seenPass_ = 0;  ///< the last visibility pass in which a camera drew it
     bool ownMaterial_ = false;
