@@ -29,6 +29,8 @@ public:
     void Finish() override;
     bool Holds(const Mesh& mesh) const override;
     bool Upload(const MeshPtr& mesh) override;
+    bool HideTriangles(const Mesh& mesh, int subMesh, size_t first, size_t last) override;
+    void ShowTriangles(const Mesh& mesh) override;
 
     SdlWindow& window() { return *window_; }
     /// How many meshes and textures it holds GL objects for, those whose owners are gone included.
@@ -51,6 +53,9 @@ private:
         std::vector<std::pair<size_t, size_t>> subs;  ///< byte offset and index count
         bool shortIndices = false;
         bool flat = false;  ///< each triangle has one normal and one colour
+        /// What HideTriangles overwrote, in the order it did: the byte offset in the index buffer, the
+        /// indices' bytes that were there.
+        std::vector<std::pair<size_t, std::vector<uint8_t>>> hidden;
     };
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;

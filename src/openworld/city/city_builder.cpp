@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "career/traffic/traffic_point_info.h"
 #include "openworld/city/city_mesh.h"
@@ -22,6 +23,7 @@
 #include "platform/render/assets/render_assets.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/spline/spline.h"
 
@@ -762,6 +764,10 @@ bool CityBuilder::Build() {
         const bool windowed = m.windowed();
         const bool detail = kind[0] == 'D';
         MeshPtr mesh = m.Finish(name);
+        // Only the renderer reads the cells (the physics has triangles of its own): once the device holds
+        // them, their lists go. A prop knocked loose then takes its triangles out of the device's copy of
+        // its detail cell (CityPiece).
+        mesh->drawOnly = true;
         built.cells.push_back({name, mesh, layer, windowed, detail, key});
     };
     if (!again) {
@@ -798,9 +804,16 @@ bool CityBuilder::Build() {
     triangles_ = built.triangleCount;
     // Props knocked loose in the last city took their triangles out of their batches: put them back.
     std::map<Mesh*, std::vector<uint32_t>> mended;
+    std::set<Mesh*> shown;
+    RenderDevice* device = RenderSystem::Get().device();
     for (BuiltCity::Piece& piece : built.pieces) {
         const MeshPtr& batch = detailMeshes[piece.cell];
         if (!batch) continue;
+        if (batch->released()) {
+            // Its props were taken out of the device's copy only (CityPiece): the device puts them back.
+            if (again && device && shown.insert(batch.get()).second) device->ShowTriangles(*batch);
+            continue;
+        }
         const auto& now = batch->GetTriangles(0);
         const size_t from = piece.first * 3, to = piece.last * 3;
         if (to > now.size()) continue;
