@@ -714,6 +714,26 @@ TEST_F(RenderTest, TheGlObjectsOfMeshesThatAreGoneAreDeletedSoonAlsoWhenFramesAr
     EXPECT_LT(device->held(), before + 300);
 }
 
+TEST_F(RenderTest, LargePicturesThatAreGoneAreDeletedSoonAlsoWhenTheyAreFewAndFramesAreFewer) {
+    MakeCamera();
+    MeshRenderer& cube = MakeCube({0, 0, 2});
+    std::string error;
+    ASSERT_TRUE(RenderSystem::Get().Capture(&error)) << error;
+    auto* device = dynamic_cast<GlDevice*>(RenderSystem::Get().device());
+    ASSERT_TRUE(device);
+    const size_t before = device->held();
+    // A large picture a time, drawn once and dropped: far too few to count, some 4 MB each.
+    for (int round = 0; round < 24; ++round) {
+        auto material = std::make_shared<Material>("Unlit");
+        material->SetMainTexture(std::make_shared<Texture>(1024, 1024, Color::White()));
+        cube.sharedMaterials = {material};
+        ASSERT_TRUE(RenderSystem::Get().Capture());
+    }
+    cube.sharedMaterials = {};
+    RenderSystem::Get().Capture();
+    EXPECT_LT(device->held(), before + 6) << "at most 16 MB of them wait for a sweep";
+}
+
 TEST_F(RenderTest, APointLightAddsItsShareOnlyWhereItReaches) {
     Camera& cam = MakeCamera({0, 10, 0}, {90, 0, 0});
     GameObject& ground = GameObject::Create("Ground");

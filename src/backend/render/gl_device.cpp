@@ -392,11 +392,14 @@ void GlDevice::BeginFrame(int width, int height) {
     // sweep (a scene change, or a game that draws only now and then, with no window): the GL objects
     // of those that are gone are deleted.
     const size_t held = meshes_.size() + textures_.size();
-    if (++framesSinceSweep_ >= 120 || held > heldAtSweep_ + std::max<size_t>(256, heldAtSweep_ / 4)) Sweep();
+    if (++framesSinceSweep_ >= 120 || held > heldAtSweep_ + std::max<size_t>(256, heldAtSweep_ / 4) ||
+        uploadedSinceSweep_ >= kSweepBytes)
+        Sweep();
 }
 
 void GlDevice::Sweep() {
     framesSinceSweep_ = 0;
+    uploadedSinceSweep_ = 0;
     std::erase_if(meshes_, [](auto& e) { return e.second.owner.expired(); });
     std::erase_if(textures_, [](auto& e) { return e.second.owner.expired(); });
     heldAtSweep_ = meshes_.size() + textures_.size();
@@ -537,6 +540,7 @@ GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(),
                  usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
+    uploadedSinceSweep_ += data.size() * sizeof(GpuVertex) + indices.size() * indexSize;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * indexSize),
                  g.shortIndices ? static_cast<const void*>(shortIndices.data()) : indices.data(), usage);
     const GLsizei stride = sizeof(GpuVertex);
@@ -577,6 +581,7 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<const Texture>& t) {
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->data());
+    uploadedSinceSweep_ += t->byteSize();
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps  ? GL_LINEAR_MIPMAP_NEAREST

@@ -115,6 +115,10 @@ private:
     std::unordered_map<uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;
     size_t heldAtSweep_ = 0;  ///< meshes and textures held after the last sweep
+    /// Bytes of pixels and vertices uploaded since the last sweep. A game that draws only now and then
+    /// (a level's first frame, a picture) makes a few large pictures each time, too few to count.
+    size_t uploadedSinceSweep_ = 0;
+    static constexpr size_t kSweepBytes = 16u << 20;
     /// A software driver holds every triangle handed to it, set up and sorted into screen tiles, until it
     /// draws them at a flush: a crowded street held some 90 MB so. A flush after this many bounds that,
     /// for the cost of a few more waits a frame (fewer than this let go of no more).
