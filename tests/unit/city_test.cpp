@@ -5,6 +5,7 @@
 #include <fstream>
 #include <set>
 
+#include "backend/render/render_backend.h"
 #include "career/traffic/traffic_point_info.h"
 #include "openworld/city/city_builder.h"
 #include "openworld/city/city_map_picture.h"
@@ -20,12 +21,14 @@
 #include "openworld/props/pooled_effects.h"
 #include "openworld/traffic/path_system.h"
 #include "platform/assets/assets.h"
+#include "platform/core/screen.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/pool/object_pool.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/spline/spline.h"
 #include "tests/unit/test_app.h"
 
@@ -266,6 +269,52 @@ TEST_F(BuiltCity, RoadPointsKeepTheirTriggersInThePhysicsOnlyNearTheFocus) {
     };
     check({0, 10, 0});
     check({-300, 10, 250});
+}
+
+TEST_F(BuiltCity, DrawnItsCellsKeepOnlyTheDevicesCopyAndAKnockedPropLeavesItAndComesBackInTheNextCity) {
+    InstallRenderBackend(t.app);
+    Screen::SetSize(320, 180);
+    const auto pieces = builder->gameObject().GetComponentsInChildren<CityPiece>(true);
+    ASSERT_FALSE(pieces.empty());
+    const int index = static_cast<int>(pieces.size() / 2);
+    CityPiece* piece = pieces[static_cast<size_t>(index)];
+    const vec3 at = piece->transform().position();
+    GameObject& eye = GameObject::Create("Eye");
+    eye.transform().SetPosition(at + vec3(0, 2, -4));
+    eye.transform().LookAt(at + vec3(0, 1, 0));
+    eye.AddComponent<Camera>();
+    std::string error;
+    TexturePtr before = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(before) << error;
+    int kept = 0;
+    for (MeshFilter* f : builder->gameObject().GetComponentsInChildren<MeshFilter>())
+        kept += f->sharedMesh && !f->sharedMesh->released() && !f->GetComponent<CityPiece>();
+    EXPECT_EQ(kept, 2) << "every cell's lists are let go of, the island's and the sea's alone kept";
+    ASSERT_TRUE(piece->batch->released());
+    auto differing = [&](const Texture& a, const Texture& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const Color p = a.GetPixel(x, y), q = b.GetPixel(x, y);
+                n += std::fabs(p.r - q.r) + std::fabs(p.g - q.g) + std::fabs(p.b - q.b) > 0.05f;
+            }
+        return n;
+    };
+    const MeshPtr batch = piece->batch;
+    // Knocked loose, the prop leaves its batch; its own renderer, which would stand in for it, kept off.
+    piece->Release();
+    piece->GetComponent<MeshRenderer>()->SetEnabled(false);
+    TexturePtr knocked = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(knocked) << error;
+    EXPECT_GT(differing(*before, *knocked), 10) << "the prop is gone from its batch";
+    // The same recipe built again puts it back in the batch.
+    ASSERT_TRUE(builder->Build());
+    const auto again = builder->gameObject().GetComponentsInChildren<CityPiece>(true);
+    ASSERT_EQ(again.size(), pieces.size());
+    EXPECT_EQ(again[static_cast<size_t>(index)]->batch, batch);
+    TexturePtr back = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(differing(*before, *back), 0);
 }
 
 TEST_F(BuiltCity, ABuildAgainLaysOutTheSameCityWithTheKnockedPropsBackInTheirBatches) {

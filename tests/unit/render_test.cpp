@@ -636,6 +636,81 @@ TEST_F(RenderTest, ADrawnBatchLetsGoOfItsListsAndIsMadeAgainForADeviceWithoutIts
     EXPECT_EQ(differing, 0);
 }
 
+TEST_F(RenderTest, ADrawOnlyMeshLetsGoOfItsListsOnceDrawnAndIsStillDrawnAndCulledAsBefore) {
+    Camera& cam = MakeCamera({0, 0, -10});
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    MeshRenderer& kept = MakeCube({-1.5f, 0, 0});
+    MeshRenderer& dropped = MakeCube({1.5f, 0, 0});
+    const MeshPtr plain = std::make_shared<Mesh>(*RenderAssets::Get().LoadMesh("builtin/cube"));
+    const MeshPtr drawOnly = std::make_shared<Mesh>(*plain);
+    drawOnly->drawOnly = true;
+    kept.GetComponent<MeshFilter>()->sharedMesh = plain;
+    dropped.GetComponent<MeshFilter>()->sharedMesh = drawOnly;
+    // Out of view too: it goes to the device all the same.
+    const MeshPtr unseen = std::make_shared<Mesh>(*plain);
+    unseen->drawOnly = true;
+    MakeCube({0, 0, -30}).GetComponent<MeshFilter>()->sharedMesh = unseen;
+    const Bounds bounds = drawOnly->bounds();
+    const size_t vertices = drawOnly->vertexCount(), triangles = drawOnly->triangleCount();
+    std::string error;
+    TexturePtr first = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(first) << error;
+    const std::vector<Color> before = first->GetPixels();
+    EXPECT_FALSE(plain->released()) << "a mesh that others may read keeps its lists";
+    ASSERT_TRUE(drawOnly->released());
+    EXPECT_TRUE(unseen->released());
+    EXPECT_TRUE(drawOnly->vertices().empty());
+    EXPECT_EQ(drawOnly->vertexCount(), vertices);
+    EXPECT_EQ(drawOnly->triangleCount(), triangles);
+    EXPECT_EQ(drawOnly->bounds().center, bounds.center);
+    EXPECT_EQ(drawOnly->bounds().extents, bounds.extents);
+    // Later frames draw it from the device's copy: the same picture.
+    TexturePtr again = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(again) << error;
+    int lit = 0, differing = 0;
+    for (int y = 0; y < again->height(); ++y)
+        for (int x = 0; x < again->width(); ++x) {
+            const Color a = before[static_cast<size_t>(y * again->width() + x)], b = again->GetPixel(x, y);
+            lit += x >= again->width() / 2 && a.r + a.g + a.b > 0.3f;
+            differing += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.02f;
+        }
+    EXPECT_GT(lit, 50) << "the cube on the right is in the picture";
+    EXPECT_EQ(differing, 0);
+    // Its triangles taken out of the device's copy and put back, a few twice: gone, then as before.
+    RenderDevice& device = *RenderSystem::Get().device();
+    ASSERT_TRUE(device.HideTriangles(*drawOnly, 0, 0, 8));
+    ASSERT_TRUE(device.HideTriangles(*drawOnly, 0, 4, 100));
+    EXPECT_FALSE(device.HideTriangles(Mesh(*plain), 0, 0, 12)) << "a mesh it holds no copy of";
+    TexturePtr hidden = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(hidden) << error;
+    int left = 0, right = 0;
+    for (int y = 0; y < hidden->height(); ++y)
+        for (int x = 0; x < hidden->width(); ++x) {
+            const Color c = hidden->GetPixel(x, y);
+            (x < hidden->width() / 2 ? left : right) += c.r + c.g + c.b > 0.3f;
+        }
+    EXPECT_GT(left, 50);
+    EXPECT_EQ(right, 0);
+    device.ShowTriangles(*drawOnly);
+    TexturePtr shown = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(shown) << error;
+    differing = 0;
+    for (int y = 0; y < shown->height(); ++y)
+        for (int x = 0; x < shown->width(); ++x) {
+            const Color a = before[static_cast<size_t>(y * shown->width() + x)], b = shown->GetPixel(x, y);
+            differing += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.02f;
+        }
+    EXPECT_EQ(differing, 0);
+    // Kept still, both join the grid of still renderers, which culls them by their boxes as before.
+    for (int i = 0; i < 60; ++i) game.Frame();
+    EXPECT_EQ(RenderSystem::Get().stillCount(), 3u);
+    EXPECT_TRUE(dropped.isVisible());
+    cam.transform().SetEulerAngles({0, 180, 0});
+    game.Frame();
+    EXPECT_FALSE(dropped.isVisible());
+}
+
 TEST_F(RenderTest, PartsOfOneShapeShareAMeshAndEachKeepsItsOwnColour) {
     Camera& cam = MakeCamera({0, 0, -10});
     cam.clearFlags = ClearFlags::SolidColor;
@@ -706,6 +781,26 @@ TEST_F(RenderTest, TheGlObjectsOfMeshesThatAreGoneAreDeletedSoonAlsoWhenFramesAr
     RenderSystem::Get().Capture();
     RenderSystem::Get().Capture();
     EXPECT_LT(device->held(), before + 300);
+}
+
+TEST_F(RenderTest, LargePicturesThatAreGoneAreDeletedSoonAlsoWhenTheyAreFewAndFramesAreFewer) {
+    MakeCamera();
+    MeshRenderer& cube = MakeCube({0, 0, 2});
+    std::string error;
+    ASSERT_TRUE(RenderSystem::Get().Capture(&error)) << error;
+    auto* device = dynamic_cast<GlDevice*>(RenderSystem::Get().device());
+    ASSERT_TRUE(device);
+    const size_t before = device->held();
+    // A large picture a time, drawn once and dropped: far too few to count, some 4 MB each.
+    for (int round = 0; round < 24; ++round) {
+        auto material = std::make_shared<Material>("Unlit");
+        material->SetMainTexture(std::make_shared<Texture>(1024, 1024, Color::White()));
+        cube.sharedMaterials = {material};
+        ASSERT_TRUE(RenderSystem::Get().Capture());
+    }
+    cube.sharedMaterials = {};
+    RenderSystem::Get().Capture();
+    EXPECT_LT(device->held(), before + 6) << "at most 16 MB of them wait for a sweep";
 }
 
 TEST_F(RenderTest, APointLightAddsItsShareOnlyWhereItReaches) {

@@ -392,11 +392,14 @@ void GlDevice::BeginFrame(int width, int height) {
     // sweep (a scene change, or a game that draws only now and then, with no window): the GL objects
     // of those that are gone are deleted.
     const size_t held = meshes_.size() + textures_.size();
-    if (++framesSinceSweep_ >= 120 || held > heldAtSweep_ + std::max<size_t>(256, heldAtSweep_ / 4)) Sweep();
+    if (++framesSinceSweep_ >= 120 || held > heldAtSweep_ + std::max<size_t>(256, heldAtSweep_ / 4) ||
+        uploadedSinceSweep_ >= kSweepBytes)
+        Sweep();
 }
 
 void GlDevice::Sweep() {
     framesSinceSweep_ = 0;
+    uploadedSinceSweep_ = 0;
     std::erase_if(meshes_, [](auto& e) { return e.second.owner.expired(); });
     std::erase_if(textures_, [](auto& e) { return e.second.owner.expired(); });
     heldAtSweep_ = meshes_.size() + textures_.size();
@@ -413,11 +416,60 @@ bool GlDevice::Upload(const MeshPtr& mesh) {
     return true;
 }
 
+bool GlDevice::HideTriangles(const Mesh& mesh, int subMesh, size_t first, size_t last) {
+    auto it = meshes_.find(mesh.id());
+    if (it == meshes_.end() || !it->second.vao || it->second.version != mesh.version()) return false;
+    GpuMesh& g = it->second;
+    if (subMesh < 0 || static_cast<size_t>(subMesh) >= g.subs.size()) return true;
+    const auto [offset, count] = g.subs[static_cast<size_t>(subMesh)];
+    last = std::min(last, count / 3);
+    if (first >= last) return true;
+    const size_t indexSize = g.shortIndices ? sizeof(uint16_t) : sizeof(uint32_t);
+    const size_t from = offset + first * 3 * indexSize, bytes = (last - first) * 3 * indexSize;
+    // The index buffer belongs to the vertex array's state.
+    glBindVertexArray(g.vao.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
+    std::vector<uint8_t> was(bytes);
+    void* mapped = glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(from),
+                                    static_cast<GLsizeiptr>(bytes), GL_MAP_READ_BIT);
+    if (!mapped) {
+        glBindVertexArray(0);
+        return false;
+    }
+    std::memcpy(was.data(), mapped, bytes);
+    glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+    std::vector<uint8_t> collapsed = was;
+    for (size_t t = 0; t < bytes; t += 3 * indexSize) {
+        std::memcpy(&collapsed[t + indexSize], &collapsed[t], indexSize);
+        std::memcpy(&collapsed[t + 2 * indexSize], &collapsed[t], indexSize);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(from), static_cast<GLsizeiptr>(bytes),
+                    collapsed.data());
+    glBindVertexArray(0);
+    g.hidden.emplace_back(from, std::move(was));
+    return true;
+}
+
+void GlDevice::ShowTriangles(const Mesh& mesh) {
+    auto it = meshes_.find(mesh.id());
+    if (it == meshes_.end() || it->second.hidden.empty()) return;
+    GpuMesh& g = it->second;
+    glBindVertexArray(g.vao.get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
+    // Last first: a range hidden twice holds what it was before the first time.
+    for (auto h = g.hidden.rbegin(); h != g.hidden.rend(); ++h)
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLintptr>(h->first),
+                        static_cast<GLsizeiptr>(h->second.size()), h->second.data());
+    glBindVertexArray(0);
+    g.hidden.clear();
+}
+
 GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
     GpuMesh& g = meshes_[mesh->id()];
     if (g.vao && g.version == mesh->version()) return g;
     g.owner = mesh;
     g.version = mesh->version();
+    g.hidden.clear();
     if (!g.vao) {
         g.vao = gl::VertexArray::Make();
         g.vbo = gl::Buffer::Make();
@@ -488,6 +540,7 @@ GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(),
                  usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
+    uploadedSinceSweep_ += data.size() * sizeof(GpuVertex) + indices.size() * indexSize;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * indexSize),
                  g.shortIndices ? static_cast<const void*>(shortIndices.data()) : indices.data(), usage);
     const GLsizei stride = sizeof(GpuVertex);
@@ -528,6 +581,7 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<const Texture>& t) {
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  t->data());
+    uploadedSinceSweep_ += t->byteSize();
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps  ? GL_LINEAR_MIPMAP_NEAREST

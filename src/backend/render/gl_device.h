@@ -29,6 +29,8 @@ public:
     void Finish() override;
     bool Holds(const Mesh& mesh) const override;
     bool Upload(const MeshPtr& mesh) override;
+    bool HideTriangles(const Mesh& mesh, int subMesh, size_t first, size_t last) override;
+    void ShowTriangles(const Mesh& mesh) override;
 
     SdlWindow& window() { return *window_; }
     /// How many meshes and textures it holds GL objects for, those whose owners are gone included.
@@ -51,6 +53,9 @@ private:
         std::vector<std::pair<size_t, size_t>> subs;  ///< byte offset and index count
         bool shortIndices = false;
         bool flat = false;  ///< each triangle has one normal and one colour
+        /// What HideTriangles overwrote, in the order it did: the byte offset in the index buffer, the
+        /// indices' bytes that were there.
+        std::vector<std::pair<size_t, std::vector<uint8_t>>> hidden;
     };
     struct GpuTexture {
         std::weak_ptr<const Texture> owner;
@@ -110,6 +115,10 @@ private:
     std::unordered_map<uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;
     size_t heldAtSweep_ = 0;  ///< meshes and textures held after the last sweep
+    /// Bytes of pixels and vertices uploaded since the last sweep. A game that draws only now and then
+    /// (a level's first frame, a picture) makes a few large pictures each time, too few to count.
+    size_t uploadedSinceSweep_ = 0;
+    static constexpr size_t kSweepBytes = 16u << 20;
     /// A software driver holds every triangle handed to it, set up and sorted into screen tiles, until it
     /// draws them at a flush: a crowded street held some 90 MB so. A flush after this many bounds that,
     /// for the cost of a few more waits a frame (fewer than this let go of no more).

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "career/traffic/traffic_point_info.h"
 #include "openworld/city/city_mesh.h"
@@ -22,6 +23,7 @@
 #include "platform/render/assets/render_assets.h"
 #include "platform/render/components/camera.h"
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/game_object.h"
 #include "platform/spline/spline.h"
 
@@ -766,6 +768,10 @@ bool CityBuilder::Build() {
         const bool windowed = m.windowed();
         const bool detail = kind[0] == 'D';
         MeshPtr mesh = m.Finish(name);
+        // Only the renderer reads the cells (the physics has triangles of its own): once the device holds
+        // them, their lists go. A prop knocked loose then takes its triangles out of the device's copy of
+        // its detail cell (CityPiece).
+        mesh->drawOnly = true;
         built.cells.push_back({name, mesh, layer, windowed, detail, key});
     };
     if (!again) {
@@ -802,9 +808,16 @@ bool CityBuilder::Build() {
     triangles_ = built.triangleCount;
     // Props knocked loose in the last city took their triangles out of their batches: put them back.
     std::map<Mesh*, std::vector<uint32_t>> mended;
+    std::set<Mesh*> shown;
+    RenderDevice* device = RenderSystem::Get().device();
     for (BuiltCity::Piece& piece : built.pieces) {
         const MeshPtr& batch = detailMeshes[piece.cell];
         if (!batch) continue;
+        if (batch->released()) {
+            // Its props were taken out of the device's copy only (CityPiece): the device puts them back.
+            if (again && device && shown.insert(batch.get()).second) device->ShowTriangles(*batch);
+            continue;
+        }
         const auto& now = batch->GetTriangles(0);
         const size_t from = piece.first * 3, to = piece.last * 3;
         if (to > now.size()) continue;
@@ -822,6 +835,13 @@ bool CityBuilder::Build() {
     for (PendingPiece& p : b.pending)
         if (p.piece) p.piece->batch = detailMeshes[p.cell];
     pieces_ = b.piecesMade;
+    // The device takes the cells now, ahead of their first frame: the lists of the whole city then go
+    // before the level's other parts (the physics' shapes of the same city among them) are made.
+    if (device)
+        for (BuiltCity::Cell& cell : built.cells)
+            if (cell.mesh->drawOnly && !cell.mesh->released() && cell.mesh->vertexCount() > 0 &&
+                device->Upload(cell.mesh))
+                cell.mesh->ReleaseLists();
     const float detailSize = rec.cellSize * 0.5f;
     for (auto& [key, cell] : b.propCells)
         propCells_.push_back({cell, (vec2(key.x, key.z) + vec2(0.5f)) * detailSize});

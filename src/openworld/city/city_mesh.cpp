@@ -153,11 +153,14 @@ void CityMesh::Add(const CityMesh& other) {
 MeshPtr CityMesh::Finish(std::string name) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::move(name);
-    mesh->SetVertices(v_);
-    mesh->SetNormals(n_);
-    mesh->SetUVs(uv_);
-    mesh->SetColors(c_);
-    mesh->SetTriangles(indices_);
+    // Moved, not copied: a city's cells are built one after another, and each copy would stay in memory
+    // beside the mesh until the whole city is done.
+    mesh->SetVertices(std::move(v_));
+    mesh->SetNormals(std::move(n_));
+    mesh->SetUVs(std::move(uv_));
+    mesh->SetColors(std::move(c_));
+    mesh->SetTriangles(std::move(indices_));
+    *this = CityMesh();
     return mesh;
 }
 

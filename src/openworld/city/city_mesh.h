@@ -39,6 +39,7 @@ public:
     CityMesh TakePlain();
     /// Adds a copy of `other`'s triangles.
     void Add(const CityMesh& other);
+    /// The mesh of the triangles gathered; they move into it, and this is left empty.
     MeshPtr Finish(std::string name);
 
 private:

@@ -1,6 +1,7 @@
 #include "openworld/city/city_piece.h"
 
 #include "platform/render/components/mesh_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/scene/game_object.h"
 
 namespace ct {
@@ -16,7 +17,15 @@ void CityPiece::Describe(Type<CityPiece>& type) {
 void CityPiece::Release() {
     if (released_) return;
     released_ = true;
-    if (batch && lastTriangle > firstTriangle) {
+    if (batch && lastTriangle > firstTriangle && batch->released()) {
+        // Only the device's copy of the batch is left: it takes the prop's triangles out of that.
+        if (RenderDevice* device = RenderSystem::Get().device())
+            device->HideTriangles(*batch, 0, static_cast<size_t>(firstTriangle),
+                                  static_cast<size_t>(lastTriangle));
+    } else if (batch && lastTriangle > firstTriangle) {
+        // Changed in its lists, the batch keeps them from now on: the next city puts its props back
+        // from those.
+        batch->drawOnly = false;
         std::vector<uint32_t> tris = batch->GetTriangles(0);
         for (size_t t = static_cast<size_t>(firstTriangle);
              t < static_cast<size_t>(lastTriangle) && t * 3 + 2 < tris.size(); ++t)

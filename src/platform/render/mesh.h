@@ -76,6 +76,11 @@ public:
 
     /// Made again most frames (a batch of moving parts): the renderer uploads it as it stands.
     bool dynamic = false;
+    /// Read by nothing but the renderer, and never changed once drawn (a city's merged cells): the
+    /// renderer hands it to the device when it first gathers a renderer of it, seen or not, and lets go
+    /// of its lists (ReleaseLists) once the device holds its copy. The device keeps that copy while the
+    /// mesh lives, so the mesh stays drawable without them; a device put in later has none.
+    bool drawOnly = false;
     /// Frees the vertex lists and the indices, keeping the bounds, the version and the counts: the mesh
     /// can still be drawn from the device's copy, and is made again (Clear and the setters) to change.
     /// The renderer does so with the merged meshes of groups, which nothing else reads, once uploaded.

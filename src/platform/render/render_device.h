@@ -85,6 +85,14 @@ public:
     virtual bool Holds(const Mesh&) const { return false; }
     /// Makes its copy of the mesh now, ahead of the draws that use it; whether it then holds one.
     virtual bool Upload(const MeshPtr&) { return false; }
+    /// Makes the triangles [first, last) of a sub-mesh of its copy of the mesh draw nothing (each
+    /// collapses onto its first corner), keeping what they were; false when it holds no copy of the mesh
+    /// as it stands. For a mesh whose lists are let go of: its own lists cannot change it.
+    virtual bool HideTriangles(const Mesh&, int /*subMesh*/, size_t /*first*/, size_t /*last*/) {
+        return false;
+    }
+    /// Puts back every triangle of its copy of the mesh that HideTriangles took out.
+    virtual void ShowTriangles(const Mesh&) {}
 };
 
 }  // namespace ct

@@ -464,6 +464,11 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
     Compact();
     for (Renderer* r : renderers_) {
         MeshPtr mesh = r->DrawnMesh();
+        // A mesh only drawn goes to the device when its renderer is first gathered, seen or not, so that
+        // the device's copy is the only one: the lists of a whole city stay in memory otherwise.
+        if (mesh && mesh->drawOnly && device_ && !mesh->released() && mesh->vertexCount() > 0 &&
+            device_->Upload(mesh))
+            mesh->ReleaseLists();
         Bounds b;
         if (!Draws(reach, frustum, eye, *r, mesh.get(), b)) {
             ++stats_.culled;
@@ -518,7 +523,7 @@ bool RenderSystem::KeyOf(const Renderer& r, StillKey& key, Bounds& box) {
     MeshPtr hold;
     const Mesh* mesh = r.PeekMesh(hold);
     // A mesh held for the call is made from the renderer's fields, which nothing watches.
-    if (!mesh || hold || mesh->vertices().empty()) return false;
+    if (!mesh || hold || mesh->vertexCount() == 0) return false;
     box = r.BoundsOf(mesh);  // reads the matrix: the transform is clean now
     const Transform& t = r.transform();
     key = {mesh,
