@@ -602,6 +602,16 @@ TEST(Physics, AColliderBelongsToTheBodyAboveItAfterEveryChange) {
     b.gameObject().SetActive(false);
     part.transform().SetParent(nullptr);
     EXPECT_EQ(box.attachedRigidbody(), nullptr);
+
+    // An object further up is given to a body, and taken off it again, while the collider stays put.
+    b.gameObject().SetActive(true);
+    GameObject& mid = GameObject::Create("Mid");
+    part.transform().SetParent(&mid.transform());
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
+    mid.transform().SetParent(&a.transform());
+    EXPECT_EQ(box.attachedRigidbody(), &a);
+    mid.transform().SetParent(nullptr);
+    EXPECT_EQ(box.attachedRigidbody(), nullptr);
 }
 
 TEST(Physics, AStillColliderIsSeenAfterEveryChange) {

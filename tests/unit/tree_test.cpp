@@ -2,8 +2,12 @@
 // events, subtrees, contacts, and the asset check of tree assets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "foundation/time/time_manager.h"
 #include "platform/assets/asset_check.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/tree/behavior_tree.h"
 #include "platform/tree/line_of_sight.h"
 #include "platform/tree/shared_tween.h"
@@ -45,6 +49,13 @@ public:
     void OnTriggerExit(Collider&) override { Note("exit " + label()); }
 };
 CT_TASK(ExitStep, Step);
+
+/// A step that hears each step its object's trigger contacts keep on.
+class StayStep : public Step {
+public:
+    void OnTriggerStay(Collider&) override { Note("stay " + label()); }
+};
+CT_TASK(StayStep, Step);
 
 /// One of the game's own.
 class Tagged : public Action {
@@ -467,6 +478,55 @@ TEST_F(TreeFixture, AContactSkipsOnlyTheTaskTypesFoundWithoutItsHook) {
         Hooks::TriggerEnter(bt, other);
     }
     EXPECT_EQ(Trace(), "exit b, contact a, contact b, exit b, contact a, contact b");
+}
+
+TEST_F(TreeFixture, AContactThatKeepsOnIsHeardFromTheStepATaskThatHearsItRuns) {
+    // The step passes a pair that keeps touching by while no task of the tree would hear it; a task
+    // that comes to run in the middle of the contact, and a second tree added then, hear it at once.
+    Start({{"BT/t", Tree(R"({"type": "Selector", "children": [
+            {"type": "Sequence", "abortType": "Both", "children": [
+                {"type": "Flag", "flag": {"var": "on"}}, {"type": "StayStep", "name": "hear", "results": [3]}]},
+            )" + StepNode("idle", "[3]") +
+                             "]}",
+                         R"({"on": {"kind": "SharedBool", "value": false}})")}});
+    auto& zone = GameObject::Create("Zone").AddComponent<BoxCollider>();
+    zone.isTrigger = true;
+    zone.size = vec3(4);
+    BehaviorTree& bt = Spawn("BT/t");
+    auto& ball = bt.gameObject().AddComponent<SphereCollider>();
+    ball.radius = 0.5f;
+    bt.gameObject().AddComponent<Rigidbody>().useGravity = false;
+    auto stays = [&](const std::string& label) {
+        return std::count(trace.begin(), trace.end(), "stay " + label);
+    };
+    game->Run(0.5);
+    EXPECT_EQ(stays("hear"), 0);
+    EXPECT_FALSE(Hooks::MayHear(bt, kHookTriggerStay));
+    for (const bool on : {true, false, true}) {
+        SCOPED_TRACE(on ? "on" : "off");
+        trace.clear();
+        bt.SetVariableValue("on", on);
+        game->Run(0.5);
+        EXPECT_EQ(Hooks::MayHear(bt, kHookTriggerStay), on);
+        if (on)
+            EXPECT_GT(stays("hear"), 10);
+        else
+            EXPECT_LE(stays("hear"), 1);  // the step before the frame that ends it
+    }
+    // Another object's tree joins the zone mid-contact, hearing from the start.
+    game.reset();
+    trace.clear();
+    Start({{"BT/all", Tree(R"({"type": "StayStep", "name": "late", "results": [3]})")}});
+    auto& zone2 = GameObject::Create("Zone").AddComponent<BoxCollider>();
+    zone2.isTrigger = true;
+    zone2.size = vec3(4);
+    GameObject& mover = GameObject::Create("Mover");
+    mover.AddComponent<SphereCollider>();
+    mover.AddComponent<Rigidbody>().useGravity = false;
+    game->Run(0.3);
+    mover.AddComponent<BehaviorTree>().SetAsset("BT/all");
+    game->Run(0.3);
+    EXPECT_GT(stays("late"), 5);
 }
 
 TEST_F(TreeFixture, ALoopWhoseTreeIsSwitchedOffFromInsideEndsTheFrame) {

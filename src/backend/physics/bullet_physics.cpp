@@ -1156,14 +1156,14 @@ struct Listeners {
     }
 };
 
-/// Whether a component on any of the listening objects may have the hook: a pair that keeps touching
-/// is told only to types that have it, and costs nothing when none of them does.
+/// Whether a component on any of the listening objects may act on the hook: a pair that keeps touching
+/// is told only when a type has it and an instance of it listens now, and costs nothing otherwise.
 bool AnyMayHear(const Listeners& who, uint32_t hook) {
     for (int k = 0; k < who.count; ++k) {
         const GameObject* o = who.objects[k].get();
         if (!o || !o->activeInHierarchy()) continue;
         for (const auto& c : o->components())
-            if (c && Hooks::MayHave(*c, hook)) return true;
+            if (c && Hooks::MayHear(*c, hook)) return true;
     }
     return false;
 }

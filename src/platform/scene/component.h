@@ -90,6 +90,10 @@ private:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&);
     virtual void OnTriggerExit(Collider&) {}
+    /// Whether a stay hook of the type (kHookTriggerStay, kHookCollisionStay) would do anything on
+    /// this instance now: a component that passes contacts on to parts of its own answers for them,
+    /// so that a pair that keeps touching costs nothing while none of them listens.
+    virtual bool HearsNow(uint32_t /*hook*/) const { return true; }
     virtual void OnControllerHit(const ControllerHit&) {}
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnFocus(bool /*focused*/) {}
@@ -138,6 +142,8 @@ struct Hooks {
     static void TriggerExit(Component& c, Collider& x) { c.OnTriggerExit(x); }
     /// False once the component's type is known to lack the hook (one of the kHook bits).
     static bool MayHave(const Component& c, uint32_t hook) { return (c.type_->hooks & hook) != 0; }
+    /// As MayHave, and the instance would act on the hook now (Component::HearsNow).
+    static bool MayHear(const Component& c, uint32_t hook) { return MayHave(c, hook) && c.HearsNow(hook); }
     static void ControllerHit(Component& c, const struct ControllerHit& x) { c.OnControllerHit(x); }
     static void BecameVisible(Component& c) { c.OnBecameVisible(); }
     static void BecameInvisible(Component& c) { c.OnBecameInvisible(); }

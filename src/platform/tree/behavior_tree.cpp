@@ -187,6 +187,14 @@ CT_FORWARD_CONTACT(OnCollisionStay, const Collision&, kContactCollisionStay)
 CT_FORWARD_CONTACT(OnCollisionExit, const Collision&, kContactCollisionExit)
 #undef CT_FORWARD_CONTACT
 
+bool BehaviorTree::HearsNow(uint32_t hook) const {
+    const uint8_t bit = hook == kHookTriggerStay     ? kContactTriggerStay
+                        : hook == kHookCollisionStay ? kContactCollisionStay
+                                                     : 0;
+    if (!bit) return true;
+    return tree_ && started_ && tree_->Hears(bit);
+}
+
 SharedVariable* FindTreeVariable(const GameObject& object, std::string_view name) {
     auto* tree = object.GetComponent<BehaviorTree>();
     return tree ? tree->GetVariable(name) : nullptr;

@@ -76,6 +76,7 @@ private:
     void OnCollisionEnter(const Collision& c) override;
     void OnCollisionStay(const Collision& c) override;
     void OnCollisionExit(const Collision& c) override;
+    bool HearsNow(uint32_t hook) const override;
     bool Load();
     void Start();
     void TickTree();

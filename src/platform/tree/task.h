@@ -189,7 +189,13 @@ public:
     std::unique_ptr<Task> Create() const;
     /// False once a task of exactly this type was found to lack the contact hook (a kContact bit).
     bool Hears(uint8_t hook) const { return !(unheard_ & hook); }
-    void MarkUnheard(uint8_t hook) const { unheard_ |= hook; }
+    void MarkUnheard(uint8_t hook) const {
+        if (!(unheard_ & hook)) ++learned_;
+        unheard_ |= hook;
+    }
+    /// Counts what MarkUnheard has learned, of all types: while it stands still, every Hears answer
+    /// stands.
+    static uint64_t learned() { return learned_; }
 
     static const TaskType* Find(std::string_view name);
     static std::vector<const TaskType*> All();
@@ -213,6 +219,7 @@ private:
     mutable std::vector<FieldInfo> fields_;
     mutable std::vector<MethodInfo> methods_;
     mutable uint8_t unheard_ = 0;
+    static inline uint64_t learned_ = 0;
 };
 
 template <class T>

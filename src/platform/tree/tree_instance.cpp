@@ -1,6 +1,7 @@
 #include "platform/tree/tree_instance.h"
 
 #include <algorithm>
+#include <bit>
 #include <filesystem>
 
 #include "platform/assets/assets.h"
@@ -406,10 +407,33 @@ void TreeInstance::ForEachRunning(const std::function<void(Task&)>& f) const {
         if (t->running()) f(*t);
 }
 
-void TreeInstance::ForEachListening(uint8_t hook, const std::function<void(Task&)>& f) const {
-    // A task whose type lacks the hook would do nothing with the contact.
+const std::vector<Task*>* TreeInstance::HearersOf(uint8_t hook) const {
+    Hearers& h = hearers_[std::countr_zero(hook) % 6];
+    const uint64_t learned = TaskType::learned();
+    if (h.learned == learned) return &h.tasks;
+    if (passing_ > 0) return nullptr;  // an outer call walks the list
+    h.tasks.clear();
     for (auto& t : tasks_)
-        if (t->running() && t->Hears(hook)) f(*t);
+        if (t->Hears(hook)) h.tasks.push_back(t.get());
+    h.learned = learned;
+    return &h.tasks;
+}
+
+void TreeInstance::ForEachListening(uint8_t hook, const std::function<void(Task&)>& f) const {
+    struct Passing {
+        int& depth;
+        explicit Passing(int& d) : depth(++d) {}
+        ~Passing() { --depth; }
+    };
+    // A task whose type lacks the hook would do nothing with the contact.
+    if (const std::vector<Task*>* hearers = HearersOf(hook)) {
+        const Passing passing(passing_);
+        for (Task* t : *hearers)
+            if (t->running() && t->Hears(hook)) f(*t);
+    } else {
+        for (auto& t : tasks_)
+            if (t->running() && t->Hears(hook)) f(*t);
+    }
     // Copied: a contact hook may change what is watched.
     std::vector<Task*> watched;
     for (const Watch& w : watches_) {
@@ -419,6 +443,22 @@ void TreeInstance::ForEachListening(uint8_t hook, const std::function<void(Task&
         if (live && !w.condition->running()) watched.push_back(w.condition);
     }
     for (Task* t : watched) f(*t);
+}
+
+bool TreeInstance::Hears(uint8_t hook) const {
+    if (const std::vector<Task*>* hearers = HearersOf(hook)) {
+        for (const Task* t : *hearers)
+            if (t->running()) return true;  // each of a list that stands hears
+    } else {
+        for (auto& t : tasks_)
+            if (t->running() && t->Hears(hook)) return true;
+    }
+    for (const Watch& w : watches_) {
+        if (!w.condition->Hears(hook)) continue;
+        auto* above = dynamic_cast<Composite*>(w.composite->parent());
+        if ((w.composite->running() || (above && above->running())) && !w.condition->running()) return true;
+    }
+    return false;
 }
 
 }  // namespace ct

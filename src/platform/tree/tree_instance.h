@@ -84,6 +84,8 @@ public:
     /// The running tasks, then the conditions watched for conditional aborts: those that hear the
     /// contacts of the tree's object.
     void ForEachListening(uint8_t hook, const std::function<void(Task&)>& f) const;
+    /// Whether ForEachListening would call anything for the hook (one kContact bit) now.
+    bool Hears(uint8_t hook) const;
 
     /// Builds an instance from the tree asset at a resource path, for `owner` (none for a check).
     /// Errors, each with the file and the place, go to `ctx`; the instance is none when there are any.
@@ -109,6 +111,17 @@ private:
     std::string path_;
     std::vector<std::unique_ptr<Task>> tasks_;
     std::vector<Watch> watches_;  ///< by task index: earlier tasks have priority
+    /// For each contact hook, the tasks (in task order) whose type may hear it as last worked out: a
+    /// type only ever learns that it lacks a hook, so the list holds all that may, and is worked out
+    /// again once a type has learned something (TaskType::learned). Not while a contact is being
+    /// passed on (`passing_`), as a hook may lead to another contact of the same tree.
+    struct Hearers {
+        std::vector<Task*> tasks;
+        uint64_t learned = ~uint64_t{0};
+    };
+    const std::vector<Task*>* HearersOf(uint8_t hook) const;
+    mutable Hearers hearers_[6];
+    mutable int passing_ = 0;
     bool finished_ = false;
     bool ticking_ = false;
     bool restartRequested_ = false;
