@@ -36,7 +36,7 @@ public:
 
     btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
                                    btManifoldResult*) override {
-        return 1;  // no continuous collision between colliders of their own
+        return 1;  // the world steps by discrete collision only, which never asks this
     }
     void getAllContactManifolds(btManifoldArray& manifolds) override {
         if (child_) child_->getAllContactManifolds(manifolds);
