@@ -60,26 +60,45 @@ protected:
         }
     }
 
-    /// Runs the children's algorithm (made now if there is none) with the child's wrapper in the
-    /// result in place of its compound's, on the compound's side.
+    /// While it lives, a child's wrapper stands in the result in place of its compound's, on the
+    /// compound's side, as the general algorithm puts it there for a child's walk.
+    class Seat {
+    public:
+        Seat(btManifoldResult* out, const btCollisionObjectWrapper* whole,
+             const btCollisionObjectWrapper* child)
+            : out_(out),
+              first_(out->getBody0Internal() == whole->getCollisionObject()),
+              before_(first_ ? out->getBody0Wrap() : out->getBody1Wrap()) {
+            if (first_) {
+                out->setBody0Wrap(child);
+                out->setShapeIdentifiersA(-1, 0);
+            } else {
+                out->setBody1Wrap(child);
+                out->setShapeIdentifiersB(-1, 0);
+            }
+        }
+        ~Seat() {
+            if (first_)
+                out_->setBody0Wrap(before_);
+            else
+                out_->setBody1Wrap(before_);
+        }
+        Seat(const Seat&) = delete;
+        Seat& operator=(const Seat&) = delete;
+
+    private:
+        btManifoldResult* out_;
+        bool first_;
+        const btCollisionObjectWrapper* before_;
+    };
+
+    /// Runs the children's algorithm (made now if there is none) with the child seated in the result.
     void RunChild(const btCollisionObjectWrapper* whole, const btCollisionObjectWrapper* child,
                   const btCollisionObjectWrapper* other, const btDispatcherInfo& info,
                   btManifoldResult* out) {
         if (!child_) child_ = m_dispatcher->findAlgorithm(child, other, shared_, BT_CONTACT_POINT_ALGORITHMS);
-        const bool first = out->getBody0Internal() == whole->getCollisionObject();
-        const btCollisionObjectWrapper* before = first ? out->getBody0Wrap() : out->getBody1Wrap();
-        if (first) {
-            out->setBody0Wrap(child);
-            out->setShapeIdentifiersA(-1, 0);
-        } else {
-            out->setBody1Wrap(child);
-            out->setShapeIdentifiersB(-1, 0);
-        }
+        const Seat seat(out, whole, child);
         child_->processCollision(child, other, info, out);
-        if (first)
-            out->setBody0Wrap(before);
-        else
-            out->setBody1Wrap(before);
     }
 
     /// The children's algorithm as the general algorithm makes it when it is made itself (and again
@@ -193,15 +212,7 @@ public:
                 hasInner_ = true;
                 Preallocate(w1, &aWrap);
             }
-            const bool first = out->getBody0Internal() == w0->getCollisionObject();
-            const btCollisionObjectWrapper* before = first ? out->getBody0Wrap() : out->getBody1Wrap();
-            if (first) {
-                out->setBody0Wrap(&aWrap);
-                out->setShapeIdentifiersA(-1, 0);
-            } else {
-                out->setBody1Wrap(&aWrap);
-                out->setShapeIdentifiersB(-1, 0);
-            }
+            const Seat seat(out, w0, &aWrap);
             // The inner level: B's child against `a`.
             if (B.getUpdateRevision() != revision_[1]) {
                 DropChild();
@@ -216,10 +227,6 @@ public:
                 RunChild(w1, &bWrap, &aWrap, info, out);
             }
             if (child_ && !TestAabbAgainstAabb2(bLo, bHi, aLo, aHi)) DropChild();
-            if (first)
-                out->setBody0Wrap(before);
-            else
-                out->setBody1Wrap(before);
         }
         if (hasInner_ && !TestAabbAgainstAabb2(aLo, aHi, BLo, BHi)) DropInner();
     }
