@@ -5,9 +5,6 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/core/application.h"
-#include "platform/scene/world.h"
-
 namespace ct {
 
 namespace {
@@ -155,13 +152,9 @@ void Mesh::RecalculateNormals() {
     Changed();
 }
 
-void Mesh::TellWatchers() const {
-    if (Application* app = Application::TryCurrent()) app->world().NoteWatchedChange();
-}
-
 void Mesh::RecalculateBounds() {
     if (released_) return;  // the box of the lists let go of stands
-    if (watched_) TellWatchers();
+    if (watched_) NoteWatchedChangeOfRunningWorld();
     if (vertices_.empty()) {
         bounds_ = {};
         return;

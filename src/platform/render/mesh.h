@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/scene/handle.h"
 
 namespace ct {
 
@@ -98,10 +99,9 @@ private:
     void Changed() {
         ++version_;
         if (released_) Unrelease();
-        if (watched_) TellWatchers();
+        if (watched_) NoteWatchedChangeOfRunningWorld();
     }
     void Unrelease();
-    void TellWatchers() const;
     mutable bool watched_ = false;
     std::vector<vec3> vertices_, normals_;
     std::vector<vec2> uv_;

@@ -25,6 +25,9 @@ public:
 
 /// The live object behind a handle, or nullptr once it is destroyed (or for a none handle).
 Object* Resolve(Handle handle);
+/// Moves the running game's watched-change count on (World::watchedChanges); nothing when no game
+/// runs (a watched mesh or mesh slot changed outside one).
+void NoteWatchedChangeOfRunningWorld();
 
 template <class T>
 class Ref {

@@ -19,6 +19,10 @@ Object* Resolve(Handle handle) {
     return app ? app->world().Resolve(handle) : nullptr;
 }
 
+void NoteWatchedChangeOfRunningWorld() {
+    if (Application* app = Application::TryCurrent()) app->world().NoteWatchedChange();
+}
+
 World::World() { slots_.reserve(1024); }
 
 World::~World() = default;

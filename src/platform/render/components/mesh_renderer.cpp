@@ -103,10 +103,6 @@ void Renderer::SetVisible(bool v) {
     }
 }
 
-void MeshSlot::TellWatchers() const {
-    if (Application* app = Application::TryCurrent()) app->world().NoteWatchedChange();
-}
-
 void MeshFilter::Describe(Type<MeshFilter>& t) {
     t.Property(
         "mesh", [](const MeshFilter& f) -> const MeshPtr& { return f.sharedMesh; },

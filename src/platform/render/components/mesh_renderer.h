@@ -107,7 +107,7 @@ public:
     MeshSlot(const MeshSlot& other) : MeshPtr(other) {}
     MeshSlot& operator=(MeshPtr mesh) {
         MeshPtr::operator=(std::move(mesh));
-        if (watched_) TellWatchers();
+        if (watched_) NoteWatchedChangeOfRunningWorld();
         return *this;
     }
     MeshSlot& operator=(const MeshSlot& other) { return *this = static_cast<const MeshPtr&>(other); }
@@ -115,7 +115,6 @@ public:
     void Watch() const { watched_ = true; }
 
 private:
-    void TellWatchers() const;
     mutable bool watched_ = false;
 };
 
