@@ -837,11 +837,7 @@ bool CityBuilder::Build() {
     pieces_ = b.piecesMade;
     // The device takes the cells now, ahead of their first frame: the lists of the whole city then go
     // before the level's other parts (the physics' shapes of the same city among them) are made.
-    if (device)
-        for (BuiltCity::Cell& cell : built.cells)
-            if (cell.mesh->drawOnly && !cell.mesh->released() && cell.mesh->vertexCount() > 0 &&
-                device->Upload(cell.mesh))
-                cell.mesh->ReleaseLists();
+    for (BuiltCity::Cell& cell : built.cells) RenderSystem::Get().HandOver(cell.mesh);
     const float detailSize = rec.cellSize * 0.5f;
     for (auto& [key, cell] : b.propCells)
         propCells_.push_back({cell, (vec2(key.x, key.z) + vec2(0.5f)) * detailSize});

@@ -330,6 +330,11 @@ void RenderSystem::Mark(Renderer& r) {
     if (!r.visible_) appearing_.push_back(&r);
 }
 
+void RenderSystem::HandOver(const MeshPtr& mesh) {
+    if (mesh->drawOnly && device_ && !mesh->released() && mesh->vertexCount() > 0 && device_->Upload(mesh))
+        mesh->ReleaseLists();
+}
+
 void RenderSystem::Compact() const {
     if (gaps_ == 0) return;
     std::erase(renderers_, nullptr);
@@ -466,9 +471,7 @@ void RenderSystem::Collect(const Camera& cam, std::vector<DrawItem>& opaque,
         MeshPtr mesh = r->DrawnMesh();
         // A mesh only drawn goes to the device when its renderer is first gathered, seen or not, so that
         // the device's copy is the only one: the lists of a whole city stay in memory otherwise.
-        if (mesh && mesh->drawOnly && device_ && !mesh->released() && mesh->vertexCount() > 0 &&
-            device_->Upload(mesh))
-            mesh->ReleaseLists();
+        if (mesh) HandOver(mesh);
         Bounds b;
         if (!Draws(reach, frustum, eye, *r, mesh.get(), b)) {
             ++stats_.culled;

@@ -42,6 +42,9 @@ public:
     std::function<std::unique_ptr<RenderDevice>(std::string& error)> deviceFactory;
     /// The device, made by the factory if need be; none, with the reason, when it cannot be made.
     RenderDevice* EnsureDevice(std::string* error = nullptr);
+    /// A draw-only mesh (Mesh::drawOnly) with its lists goes to the device, when there is one, and lets
+    /// go of them once the device holds its copy.
+    void HandOver(const MeshPtr& mesh);
 
     /// Draws the frame and presents it.
     void DrawFrame();
