@@ -403,6 +403,30 @@ TEST(CharacterMovers, BackingUpIsSlowAndTurnsTheOtherWay) {
     EXPECT_LT(yaw, 360 - 80);
 }
 
+TEST(CharacterMovers, AHitPushesTheHeroBackForAsLongAsItsSizeSays) {
+    TestApp t;
+    struct Case {
+        const char* kind;
+        float pushed;  ///< seconds of the push back at 0.5 m/s
+    };
+    const Case cases[] = {{"Small", 0.2f}, {"Big", 1}, {"Graze", 0}};
+    std::vector<HeroPlayer*> heroes;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        GameObject& go = GameObject::Create(cases[i].kind);
+        go.transform().SetPosition({10.f * static_cast<float>(i), 0, 0});  // each on a lane of its own
+        go.AddComponent<CharacterController>();
+        heroes.push_back(&go.AddComponent<HeroPlayer>());
+        heroes.back()->gravity = 0;
+    }
+    t.Frame();
+    for (size_t i = 0; i < std::size(cases); ++i) heroes[i]->Punched(cases[i].kind);
+    t.Run(1.5);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_FALSE(heroes[i]->autoMove) << cases[i].kind;
+        EXPECT_NEAR(heroes[i]->transform().position().z, -0.5f * cases[i].pushed, 0.03f) << cases[i].kind;
+    }
+}
+
 }  // namespace ct
 
 namespace ct {
