@@ -119,6 +119,10 @@ TEST(InGameBuyItem, ButtonsAndWarningsFollowTheHealthBarAndTheRounds) {
     f.gunControl->transform().SetLocalScale(vec3(1));
     f.t.Frame();
     EXPECT_TRUE(f.bulletButton->activeSelf());
+    f.gunControl->SetVisible(false);  // no gun unlocked: the level hides the control by name
+    f.t.Frame();
+    EXPECT_FALSE(f.bulletButton->activeSelf()) << "no rounds to buy for a gun control that is not shown";
+    f.gunControl->SetVisible(true);
 
     f.rule->inUnlimitHp = f.rule->inUnlimitBullet = true;
     f.t.Frame();

@@ -81,7 +81,9 @@ void UICenter::OnCreate() {
 }
 
 bool UICenter::canShowGun() const {
-    return changeGunButton && changeGunButton->gameObject().activeInHierarchy() &&
+    // Hidden by name (no gun unlocked) the control stays active and full size, but is not on screen.
+    return changeGunButton && changeGunButton->visible() &&
+           changeGunButton->gameObject().activeInHierarchy() &&
            glm::length(changeGunButton->transform().localScale()) > 0.1f;
 }
 
