@@ -1,8 +1,11 @@
 // The person and car binders, the people's tree actions, the enemy spawner and health bars, and the
 // people's and traffic's trees at work.
+#include "backend/ads/sandbox_ad_network.h"
 #include "foundation/data/data_hub.h"
+#include "openworld/level/qerv_game_rule.h"
 #include "openworld/people/enemy_creat.h"
 #include "openworld/tree/shared_kinds.h"
+#include "platform/ads/ad_network.h"
 #include "platform/tree/behavior_tree.h"
 #include "tests/unit/openworld_tasks.h"
 #include "tests/unit/openworld_town.h"
@@ -229,6 +232,42 @@ TEST(EnemyHpCenter, ShowsBarsForPeopleNearAndInAShownState) {
     town.Run(0.02);
     center.CheckHpList();
     EXPECT_TRUE(center.hpList.empty());
+}
+
+TEST(EnemyHpCenter, InACarTheBarsMeasureFromTheCar) {
+    Town town;
+    Ads::SetNetwork(std::make_unique<SandboxAdNetwork>(false));
+    GameObject& ruleObject = GameObject::Create("Rule");
+    ruleObject.SetActive(false);
+    auto& rule = ruleObject.AddComponent<QervGameRule>();
+    rule.editorMode = true;
+    ruleObject.SetActive(true);
+    town.Run(0.02);  // the rule makes its hero
+    ASSERT_TRUE(rule.player);
+    // The hero has got into a car 100 m away: he is hidden, and the car is the player's body.
+    rule.player->transform().SetPosition({0, 0, 0});
+    rule.player->SetActive(false);
+    GameObject& car = GameObject::Create("car");
+    car.transform().SetPosition({100, 0, 0});
+    rule.car = &car;
+    rule.inCar = true;
+    auto& center = ruleObject.AddComponent<EnemyHpCenter>();
+    GameObject& bar = GameObject::Create("bar");
+    center.hpSlotPrefab = &bar.AddComponent<ImageSlot>();
+    center.showHpStates = {StateEnum::HumanState::肉搏};
+    auto person = [&](float x) {
+        Transform* t = town.pool->Spawn("NPC1");
+        t->SetPosition({x, 0, 0});
+        NPC& npc = *t->GetComponent<NPC>();
+        npc.当前的状态 = StateEnum::HumanState::肉搏;
+        npc.LoadData();
+        return &npc;
+    };
+    NPC* byTheCar = person(110);
+    NPC* whereHeGotIn = person(5);
+    center.CheckHpList();
+    EXPECT_TRUE(byTheCar->hpSlot);
+    EXPECT_FALSE(whereHeGotIn->hpSlot) << "95 m from the car: too far for a bar";
 }
 
 // ---- the trees at work ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "openworld/level/qerv_game_rule.h"
 #include "openworld/people/npc.h"
 #include "openworld/traffic/path_system.h"
 #include "platform/core/application.h"
@@ -132,6 +133,8 @@ void EnemyHpCenter::OnFrame() {
 }
 
 Transform* EnemyHpCenter::PlayerTransform() const {
+    if (QervGameRule* rule = gameRule.get())
+        if (Transform* body = rule->PlayerTransform()) return body;
     GameObject* player = GameObject::FindWithTag("Player");
     return player ? &player->transform() : nullptr;
 }
@@ -191,6 +194,7 @@ vec3 EnemyHpCenter::GetUIPosition(const EnemyHp& e, Transform* checkForward) con
 
 void EnemyHpCenter::CheckHpList() {
     if (!pathSystem) pathSystem = QervPathSystem::Single();
+    if (!gameRule) gameRule = QervGameRule::Sington();
     if (levelEnemyCreatorList.empty())
         for (Component* c : Application::Current().world().FindObjectsOfType(TypeOf<EnemyCreat>(), true))
             levelEnemyCreatorList.emplace_back(static_cast<EnemyCreat*>(c));
@@ -233,6 +237,7 @@ void EnemyHpCenter::CheckHpList() {
 void EnemyHpCenter::Describe(Type<EnemyHpCenter>& type) {
     type.Field("viewCamera", &EnemyHpCenter::viewCamera)
         .Field("pathSystem", &EnemyHpCenter::pathSystem)
+        .Field("gameRule", &EnemyHpCenter::gameRule)
         .Field("showHpStates", &EnemyHpCenter::showHpStates)
         .Field("hpSlotPrefab", &EnemyHpCenter::hpSlotPrefab)
         .Field("hpList", &EnemyHpCenter::hpList)

@@ -14,6 +14,7 @@ namespace ct {
 class Camera;
 class ImageSlot;
 class NPC;
+class QervGameRule;
 class QervPathSystem;
 
 class EnemyCreat : public Component {
@@ -66,6 +67,7 @@ class EnemyHpCenter : public Component {
 public:
     Ref<Camera> viewCamera;
     Ref<QervPathSystem> pathSystem;
+    Ref<QervGameRule> gameRule;  ///< the level's rule, which knows the body the player controls
     std::vector<StateEnum::HumanState> showHpStates;
     Ref<ImageSlot> hpSlotPrefab;  ///< the template bar; copies go under its parent
     std::vector<EnemyHp> hpList;
@@ -93,7 +95,8 @@ public:
 private:
     void OnFrame() override;
     void OnDestroy() override;
-    /// The player's body: the object tagged "Player".
+    /// The player's body: the hero, or the vehicle he drives; without a level rule, the object tagged
+    /// "Player".
     Transform* PlayerTransform() const;
     float DistanceTo(const Transform& a, const Transform& b) const;
 };
