@@ -1,10 +1,13 @@
 // Mission steps and their dialogues, on the game's own data and "TalkCanvas".
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "foundation/notification/notification_center.h"
 #include "foundation/time/time_manager.h"
 #include "openworld/mission/event_trigger.h"
 #include "openworld/mission/talk.h"
+#include "platform/assets/assets.h"
 #include "platform/core/text.h"
 #include "platform/input/input.h"
 #include "tests/unit/test_app.h"
@@ -219,4 +222,41 @@ TEST(MissionSteps, AMissingLineShowsAnEmptyBubbleAndNoLinesLeaveTheGameRunning) 
 }
 
 }  // namespace
+// The next goal is always on the minimap: every goal of a city level (a person to beat, a pick-up or
+// checkpoint, a choice, a parking bay, a vehicle to board) carries a map marker of its own.
+TEST(MissionSteps, EveryGoalOfACityLevelCarriesAMapMarker) {
+    TestApp t;
+    Assets& assets = Application::Current().assets();
+    std::function<bool(const Json&)> marked = [&](const Json& o) {
+        for (const Json& c : o.value("components", Json::array()))
+            if (c.value("type", "") == "MiniMapPoint") return true;
+        for (const Json& child : o.value("children", Json::array()))
+            if (marked(child)) return true;
+        return false;
+    };
+    int levels = 0, goals = 0;
+    for (const std::string& path : assets.ListResources("Level")) {
+        const Json* course = assets.LoadResourceJson(path);
+        ASSERT_TRUE(course) << path;
+        std::function<void(const Json&, const Json&)> walk = [&](const Json& o, const Json& parent) {
+            for (const Json& c : o.value("components", Json::array())) {
+                const std::string type = c.value("type", "");
+                const bool board = type == "LandTriger" && !c.value("needReplance", true);
+                if (board || type == "EnemyCreat" || type == "QervItem" || type == "ChoosePoint" ||
+                    type == "ParkArea") {
+                    ++goals;
+                    // A vehicle's entry zone is marked on the vehicle it belongs to.
+                    EXPECT_TRUE(marked(board ? parent : o))
+                        << path << ": " << o.value("name", "") << " (" << type << ") has no map marker";
+                }
+            }
+            for (const Json& child : o.value("children", Json::array())) walk(child, o);
+        };
+        walk(*course, *course);
+        ++levels;
+    }
+    EXPECT_EQ(levels, 40);
+    EXPECT_GT(goals, 100);
+}
+
 }  // namespace ct
