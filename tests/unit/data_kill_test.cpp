@@ -45,8 +45,8 @@ TEST(DataSave, RecordsChangedEveryFrameSurviveTheGameBeingKilled) {
         TestApp game(CROSSTOWN_ASSETS_DIR, std::move(backend));
         for (int frame = 1;; ++frame) {
             Purchase(frame);
-            game.Frame();  // commits the frame's changes as one transaction
-            if (!self.Tell(frame)) break;
+            game.Frame();  // hands the frame's changes to the save's writer as one transaction
+            if (!game.app.prefs().AwaitCommitted() || !self.Tell(frame)) break;
         }
     });
     ASSERT_TRUE(child.ok());
@@ -310,6 +310,7 @@ TEST(DataSave, KilledAtRandomMomentsOfPurchasesAndWinsTheSaveOpensWithItsBooksBa
             auto backend = SqlitePrefsBackend::Open(dataDir, error);
             if (!backend) return;
             Economy game(std::move(backend));
+            if (!game.t.app.prefs().AwaitCommitted()) return;  // the screens' first frames written
             std::mt19937 g(seed);
             // The moment: a few actions in, either inside the game's code before its frame ends, or
             // at one of the calls that write, cut or sync the save's files from then on.
@@ -318,12 +319,14 @@ TEST(DataSave, KilledAtRandomMomentsOfPurchasesAndWinsTheSaveOpensWithItsBooksBa
             const auto fault = std::array{FaultyDisk::Fault::KillBefore, FaultyDisk::Fault::KillHalf,
                                           FaultyDisk::Fault::KillAfter}[g() % 3];
             const long atCall = 1 + static_cast<long>(g() % 12);
-            int done = 0;  // actions whose frame has ended, so committed
+            int done = 0;  // actions whose frame has ended and been committed
             for (int action = 0; action < 400; ++action) {
                 if (action == killAction && !inGameCode) FaultyDisk::Get().Arm(fault, atCall);
                 const bool acted = game.Act(g);
                 if (action == killAction && inGameCode) ::kill(::getpid(), SIGKILL);
                 game.t.Frame();
+                // Committed once the writer says so; the disk is armed only while it is idle.
+                if (!game.t.app.prefs().AwaitCommitted()) break;
                 if (acted) ++done;
                 if (!self.Tell(done)) break;
             }

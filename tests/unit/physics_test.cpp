@@ -257,6 +257,40 @@ TEST(Physics, BodiesComeAndGoAtRunTime) {
     EXPECT_NEAR(hit.point.y, 2.5f, 1e-3f);
 }
 
+TEST(Physics, ABodyGoneAfterOtherCollidersWentLeavesItsPartsOnTheirOwn) {
+    TestApp t;
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject& cart = GameObject::Create("Cart");
+    cart.transform().SetPosition({0, 0.5f, 0});
+    auto& body = cart.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    BoxCollider& bed = Box("Bed", {0, 0.5f, 0}, {2, 1, 2});
+    bed.transform().SetParent(&cart.transform());
+    BoxCollider& sensor = Box("Sensor", {5, 1.5f, 0}, {1, 1, 1});
+    sensor.isTrigger = true;
+    sensor.transform().SetParent(&cart.transform());
+    auto& sensorLog = sensor.gameObject().AddComponent<ContactLog>();
+    BoxCollider& crate = Box("Crate", {-5, 0.5f, 0}, {1, 1, 1});
+    t.Run(0.2);
+    // Colliders removed before the body leave holes in the physics' list, passed over by its removal.
+    Object::DestroyImmediate(&crate.gameObject());
+    Object::DestroyImmediate(&Box("Barrel", {-8, 0.5f, 0}, {1, 1, 1}).gameObject());
+    Object::DestroyImmediate(&body);
+    t.Run(0.2);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, hit));
+    EXPECT_EQ(hit.collider, &bed) << "the bed stays, a collider of its own";
+    EXPECT_EQ(hit.rigidbody(), nullptr);
+    Rigidbody& ball = Ball("Ball", {2, 1.5f, 0}, 0.25f);
+    ball.useGravity = false;
+    ball.SetVelocity({5, 0, 0});
+    t.Run(1.0);
+    EXPECT_GT(ball.transform().position().x, 6);
+    EXPECT_EQ(sensorLog.Count("triggerEnter"), 1) << "the sensor, resting now, still meets what passes";
+    EXPECT_EQ(sensorLog.Count("triggerExit"), 1);
+    EXPECT_EQ(sensorLog.others, std::vector<std::string>{"Ball"});
+}
+
 TEST(Physics, DynamicBodyMovedByPositionStillMeetsWalls) {
     TestApp t;
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});

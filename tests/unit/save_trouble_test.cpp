@@ -71,12 +71,15 @@ TEST(SaveTrouble, AFullOrReadOnlyDiskIsToldWhileItLastsAndLosesNothing) {
             auto user = Main::Sington().GetUserData();
             user->money = 700;
             game.t.Frame();
+            ASSERT_TRUE(game.t.app.prefs().AwaitCommitted());
             EXPECT_EQ(GameOnSave::Notice(), "") << "nothing to say while saving works";
 
             FaultyDisk::Get().Arm(disk.fault);
             user->money = 650;  // a purchase while the disk refuses it
             Main::Sington().GetNowLevelData(3)->isunlcok = true;
-            game.t.Run(0.1);  // the frame's commit fails at its end; the next frame tells
+            game.t.Frame();  // the frame's commit fails on the writer…
+            EXPECT_FALSE(game.t.app.prefs().AwaitCommitted());
+            game.t.Run(0.1);  // …and the next frame tells
             EXPECT_NE(GameOnSave::Notice().find(disk.told), std::string::npos) << GameOnSave::Notice();
             game.t.Run(30);
             EXPECT_NE(GameOnSave::Notice().find("cannot be saved"), std::string::npos)
@@ -84,8 +87,11 @@ TEST(SaveTrouble, AFullOrReadOnlyDiskIsToldWhileItLastsAndLosesNothing) {
             EXPECT_EQ(game.t.LogCount("could not be written"), 1) << "logged once, not every frame";
             EXPECT_EQ(user->money, 650) << "the game plays on with what it has";
 
+            game.t.app.prefs().AwaitCommitted();  // the disk changes only while the writer is idle
             FaultyDisk::Get().Disarm();
-            game.t.Run(0.1);
+            game.t.Frame();  // retried…
+            EXPECT_TRUE(game.t.app.prefs().AwaitCommitted());
+            game.t.Run(0.1);  // …and the next frame tells
             EXPECT_EQ(GameOnSave::Notice(), "Your progress is saved again.");
             game.t.Run(5);
             EXPECT_EQ(GameOnSave::Notice(), "") << "and then it goes";
@@ -103,6 +109,7 @@ TEST(SaveTrouble, ADiskThatNeverRecoversKeepsTheLastWholeSave) {
         GameOnSave game(folder.path);
         Main::Sington().GetUserData()->money = 900;
         game.t.Frame();
+        ASSERT_TRUE(game.t.app.prefs().AwaitCommitted());
         FaultyDisk::Get().Arm(FaultyDisk::Fault::Full);
         Main::Sington().GetUserData()->money = 100;
         game.t.Run(1);

@@ -148,7 +148,7 @@ TEST_F(SqlitePrefsTest, DamagedSaveIsMovedAsideUntouchedAndTheGameStartsAfresh) 
 
         store.SetInt("fresh", 1);
         store.Commit();
-        EXPECT_FALSE(store.hasPending());
+        EXPECT_TRUE(store.AwaitCommitted());
     }
     // The last fresh save is sound and tells of nothing.
     std::string message = "unset";

@@ -188,8 +188,11 @@ void BulletPhysics::Remove(Rigidbody& body) {
     if (it == bodyIndex_.end()) return;
     BodyRec& rec = *it->second;
     Extract(rec.obj);
-    CloseHoles();
+    // The holes of colliders removed before are passed over rather than closed: closing them moves
+    // the whole list, once per body, where the next step closes them all at once. The order of what
+    // is left, so of what Bullet is told, is the same either way.
     for (auto& c : colliders_) {
+        if (!c) continue;
         if (c->owner == &rec) {
             c->owner = nullptr;
             c->desc = {};  // rebuilt on its own at the next refresh

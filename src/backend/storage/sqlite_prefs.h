@@ -24,6 +24,8 @@ public:
 
     std::string Load(std::map<std::string, PrefValue>& out) override;
     bool Commit(const std::vector<PrefChange>& changes, std::string& error) override;
+    /// Each commit syncs the disk (see OpenDatabase): the store makes them on its writer thread.
+    bool CommitsOnWriter() const override { return true; }
 
     const std::filesystem::path& file() const { return file_; }
 

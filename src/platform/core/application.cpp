@@ -68,6 +68,7 @@ Application::~Application() {
     scenes_->UnloadAll();
     world_->FlushDestroyed();
     prefs_->Commit();
+    prefs_->AwaitCommitted();  // told to this game's log while it still stands
     // Services go before the objects' storage, last made first.
     for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
         // Taken out of the table before it goes: its destructor may look services up.

@@ -10,6 +10,7 @@
 #include "platform/scene/prefab.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/world.h"
+#include "platform/storage/prefs.h"
 
 namespace ct {
 
@@ -275,6 +276,9 @@ void SceneManager::Unload(Scene& scene) {
 Scene* SceneManager::Activate(const std::string& name, LoadMode mode) {
     auto& impl = *impl_;
     auto& app = Application::Current();
+    // What the save's writer has in hand is done before a scene goes: a scene change waits where a
+    // load stands anyway, and no write outlives the screen that made it.
+    app.prefs().AwaitCommitted();
     std::string error;
     const Json* file = app.assets().LoadJson("scenes/" + name + ".json", &error);
     if (!file) {

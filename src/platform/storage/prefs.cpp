@@ -1,7 +1,10 @@
 #include "platform/storage/prefs.h"
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/core/application.h"
 #include "platform/core/log.h"
@@ -43,14 +46,65 @@ bool MemoryPrefsBackend::Commit(const std::vector<PrefChange>& changes, std::str
     return true;
 }
 
+/// One thread that makes the backend's commits, one batch at a time. The store hands a batch over
+/// only while the writer is idle, and reads the outcome back before it hands the next.
+struct PrefStore::Writer {
+    explicit Writer(PrefsBackend& backend) : thread([this, &backend] { Run(backend); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+        thread.join();
+    }
+
+    void Run(PrefsBackend& backend) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stop || (busy && !done); });
+            if (busy && !done) {
+                lock.unlock();
+                std::string why;
+                const bool written = backend.Commit(batch, why);
+                lock.lock();
+                ok = written;
+                error = std::move(why);
+                done = true;
+                wake.notify_all();
+                continue;
+            }
+            if (stop) return;
+        }
+    }
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    // Guarded by `mutex`. busy: a batch was handed over; done: its outcome is in ok and error.
+    std::vector<PrefChange> batch;
+    bool busy = false;
+    bool done = false;
+    bool ok = false;
+    bool stop = false;
+    std::string error;
+    std::thread thread;  // last: it starts once the rest is in place
+};
+
 PrefStore::PrefStore(std::unique_ptr<PrefsBackend> backend) : backend_(std::move(backend)) {
     if (!backend_) backend_ = std::make_unique<MemoryPrefsBackend>();
     std::map<std::string, PrefValue> loaded;
     loadMessage_ = backend_->Load(loaded);
     values_.insert(loaded.begin(), loaded.end());
+    if (backend_->CommitsOnWriter()) writer_ = std::make_unique<Writer>(*backend_);
 }
 
 PrefStore::~PrefStore() {
+    // Without logging: the running game may be gone by then. What the writer has is waited for, and
+    // whatever is left (failed, or never handed over) is tried once more here, the writer gone.
+    if (writer_) {
+        Collect(true, true);
+        writer_.reset();
+    }
     if (pending_.empty()) return;
     std::vector<PrefChange> changes;
     for (auto& [key, value] : pending_) changes.push_back({key, value});
@@ -128,20 +182,67 @@ void PrefStore::Set(std::string_view key, std::optional<PrefValue> value) {
 }
 
 void PrefStore::Commit() {
+    if (writer_ && !Collect(false)) return;  // an earlier frame's changes are still being written
     if (pending_.empty()) return;
     std::vector<PrefChange> changes;
     changes.reserve(pending_.size());
     for (auto& [key, value] : pending_) changes.push_back({key, value});
-    std::string error;
-    if (backend_->Commit(changes, error)) {
+    if (writer_) {
+        handed_ = std::move(pending_);
         pending_.clear();
+        {
+            std::lock_guard lock(writer_->mutex);
+            writer_->batch = std::move(changes);
+            writer_->busy = true;
+            writer_->done = false;
+        }
+        writer_->wake.notify_all();
+        return;
+    }
+    std::string error;
+    const bool ok = backend_->Commit(changes, error);
+    if (ok) pending_.clear();
+    Outcome(ok, error, changes.size());
+}
+
+bool PrefStore::Collect(bool wait, bool quiet) {
+    bool ok = false;
+    std::string error;
+    {
+        std::unique_lock lock(writer_->mutex);
+        if (!writer_->busy) return true;
+        if (!writer_->done) {
+            if (!wait) return false;
+            writer_->wake.wait(lock, [&] { return writer_->done; });
+        }
+        ok = writer_->ok;
+        error = std::move(writer_->error);
+        writer_->batch.clear();
+        writer_->busy = writer_->done = false;
+    }
+    const size_t count = handed_.size();
+    if (!ok)  // back to pending, beneath whatever was changed since
+        for (auto& [key, value] : handed_)
+            if (pending_.find(key) == pending_.end()) pending_.emplace(key, std::move(value));
+    handed_.clear();
+    if (!quiet) Outcome(ok, error, count);
+    return true;
+}
+
+bool PrefStore::AwaitCommitted() {
+    if (writer_) Collect(true);
+    return !hasPending();
+}
+
+void PrefStore::Outcome(bool ok, const std::string& error, size_t count) {
+    if (ok) {
         if (!commitError_.empty()) Log::Info("Saved values are written again");
         commitError_.clear();
         return;
     }
     if (commitError_.empty())
         Log::Error("Saved values could not be written ({}); {} changes are kept and tried again", error,
-                   changes.size());
+                   count);
     commitError_ = error.empty() ? "the save refused the changes" : error;
 }
 

@@ -2,6 +2,8 @@
 // Saved values: integers, floats and texts under text keys. They are read from memory; all that one
 // frame changed is committed at its end as one transaction of the backend, so values changed
 // together are kept together or not at all. A failed commit is logged and tried again next frame.
+// A backend whose commits wait for the disk has them made by a writer thread of the store's own, so
+// that no frame waits for a sync; a value counts as saved only once the writer says it is.
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,6 +31,9 @@ public:
     virtual std::string Load(std::map<std::string, PrefValue>& out) = 0;
     /// Writes the changes as one transaction; false with `error` set when nothing was written.
     virtual bool Commit(const std::vector<PrefChange>& changes, std::string& error) = 0;
+    /// True when a commit waits for the disk: the store then calls Commit from a writer thread of its
+    /// own, one commit at a time, and never calls Load again.
+    virtual bool CommitsOnWriter() const { return false; }
 };
 
 class MemoryPrefsBackend : public PrefsBackend {
@@ -63,9 +68,16 @@ public:
     void DeleteAll();
 
     /// Commits this frame's changes as one backend transaction; called by the frame loop. On failure
-    /// the changes stay pending (memory keeps the new values) and the next call tries again.
+    /// the changes stay pending (memory keeps the new values) and the next call tries again. With a
+    /// writer the changes are handed to it and the call returns at once; while it still writes an
+    /// earlier frame's, they wait for the next call, and join what that call hands over.
     void Commit();
-    bool hasPending() const { return !pending_.empty(); }
+    /// Waits until the writer has finished what it was handed (at once without a writer), and takes
+    /// its outcome in (commitError). True when every change made so far is committed; it starts no
+    /// commit itself, so a frame's changes are never cut in two.
+    bool AwaitCommitted();
+    /// Changes not yet committed: pending, or handed to the writer and not yet done.
+    bool hasPending() const { return !pending_.empty() || !handed_.empty(); }
     /// Why the last commit failed, as the backend said it; empty while commits go through.
     const std::string& commitError() const { return commitError_; }
     /// The message the backend gave on load (empty when all was well).
@@ -76,11 +88,21 @@ public:
     const std::set<std::string, std::less<>>& recordedKeys() const { return recorded_; }
 
 private:
+    struct Writer;
     void Set(std::string_view key, std::optional<PrefValue> value);
+    /// Takes in the writer's outcome once it is done; `wait` waits for it. False while it still writes.
+    /// `quiet`: the outcome is not logged (the running game may be gone).
+    bool Collect(bool wait, bool quiet = false);
+    /// Notes the outcome of a commit of `count` changes, logging only a change of state.
+    void Outcome(bool ok, const std::string& error, size_t count);
     std::unique_ptr<PrefsBackend> backend_;
     std::map<std::string, PrefValue, std::less<>> values_;
     /// Changes not yet committed, one per key, the latest winning; kept across failed commits.
     std::map<std::string, std::optional<PrefValue>, std::less<>> pending_;
+    /// What the writer is committing, until its outcome is taken in; on failure what pending_ does not
+    /// hold a newer value for goes back there.
+    std::map<std::string, std::optional<PrefValue>, std::less<>> handed_;
+    std::unique_ptr<Writer> writer_;  ///< only for a backend that commits on a writer
     std::string loadMessage_;
     std::string commitError_;  ///< set while commits fail; the streak logs once
     void Note(std::string_view key) const {
