@@ -1,9 +1,11 @@
 // The population spawner, its sensor, the road builder and the traffic's driving steps.
 #include <set>
 
+#include "career/garage/car_look.h"
 #include "career/traffic/traffic_point_info.h"
 #include "foundation/data/data_hub.h"
 #include "openworld/city/city_builder.h"
+#include "openworld/mission/event_trigger.h"
 #include "openworld/traffic/detect_ball.h"
 #include "openworld/traffic/path_deal.h"
 #include "openworld/tree/shared_kinds.h"
@@ -94,6 +96,40 @@ TEST(PathSystem, ArmedPedestriansLoadTwiceAndWearTheSpecialLook) {
     }
     EXPECT_GT(armed, 0);
     EXPECT_GT(unarmed, 0);
+}
+
+// Every traffic car may be taken, as a look-alike that is nobody's own; the player's parked cars
+// are traffic cars too and keep one zone, which still gives his own car.
+TEST(TrafficCars, EachHasOneGetInZoneAndTheParkedPlayersCarsKeepTheirOwn) {
+    Town town;
+    struct Case {
+        std::string parked, pooled, drivable;
+    };
+    std::vector<Case> cases;
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = std::to_string(i);
+        cases.push_back({"Cars/NpcCar" + n, "NpcCar" + n, "Cars/TakenCar" + n});
+    }
+    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 10, 11}) {
+        const std::string n = std::to_string(i);
+        cases.push_back({"Cars/ParkedUserCar" + n, "UserCar" + n, "Cars/UserCar" + n});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parked);
+        GameObject* parked = Instantiate(c.parked);
+        ASSERT_NE(parked, nullptr);
+        auto zones = parked->GetComponentsInChildren<LandTriger>(true);
+        ASSERT_EQ(zones.size(), 1u);
+        EXPECT_TRUE(zones[0]->needReplance);
+        EXPECT_EQ(zones[0]->nowTarget, c.pooled);
+        EXPECT_EQ(zones[0]->rePlaceTarget.path, c.drivable);
+        ASSERT_TRUE(zones[0]->peoplePoint);
+        EXPECT_TRUE(zones[0]->peoplePoint->IsChildOf(zones[0]->transform()));
+        GameObject* car = Instantiate(c.drivable);
+        ASSERT_NE(car, nullptr);
+        // Only the player's own cars wear a look from the garage.
+        EXPECT_EQ(car->GetComponent<CarLook>() != nullptr, c.pooled.starts_with("UserCar"));
+    }
 }
 
 TEST(PathSystem, ThePrewarmsEndLeavesThePlayersCarAndTheEnemies) {

@@ -407,9 +407,34 @@ private:
 
     // ---- Vehicles ----------------------------------------------------------------------------------
 
+    /// A traffic car of the pool, which anyone may take; the level's own vehicles come first.
+    static bool IsTraffic(const LandTriger& zone) {
+        return zone.needReplance && zone.nowTarget.starts_with("NpcCar");
+    }
+
     /// Walks to the nearest standing vehicle of the kind wanted and gets in with the HUD's button.
+    /// A traffic car is taken only when the level has no vehicle of its own of that kind, as the
+    /// level's goals are written for its own.
     void Board(QervGameRule& rule, bool helicopter) {
-        if (rule.landTriger) {
+        LandTriger* best = nullptr;
+        float bestDistance = 1e9f;
+        bool bestIsTraffic = true;
+        const vec3 from = rule.player->transform().position();
+        for (Component* c : Application::Current().world().FindObjectsOfType(TypeOf<LandTriger>(), false)) {
+            auto* zone = static_cast<LandTriger*>(c);
+            Transform* parent = zone->transform().parent();
+            if (!parent || static_cast<bool>(parent->gameObject().GetComponent<Helicopter>()) != helicopter)
+                continue;
+            // Only a vehicle that stands: running after passing traffic gets nowhere.
+            if (auto* body = parent->gameObject().GetComponent<Rigidbody>();
+                body && Flat(body->velocity()) > 1)
+                continue;
+            const bool traffic = IsTraffic(*zone);
+            const float d = glm::distance(zone->transform().position(), from);
+            if ((bestIsTraffic && !traffic) || (traffic == bestIsTraffic && d < bestDistance))
+                bestDistance = d, best = zone, bestIsTraffic = traffic;
+        }
+        if (rule.landTriger && (!best || !IsTraffic(*rule.landTriger) || bestIsTraffic)) {
             GameObject* vehicle = rule.landTriger->transform().parent()
                                       ? &rule.landTriger->transform().parent()->gameObject()
                                       : nullptr;
@@ -432,21 +457,6 @@ private:
             --waitingForSeat_;
             hands_.Release();
             return;
-        }
-        LandTriger* best = nullptr;
-        float bestDistance = 1e9f;
-        const vec3 from = rule.player->transform().position();
-        for (Component* c : Application::Current().world().FindObjectsOfType(TypeOf<LandTriger>(), false)) {
-            auto* zone = static_cast<LandTriger*>(c);
-            Transform* parent = zone->transform().parent();
-            if (!parent || static_cast<bool>(parent->gameObject().GetComponent<Helicopter>()) != helicopter)
-                continue;
-            // Only a vehicle that stands: running after passing traffic gets nowhere.
-            if (auto* body = parent->gameObject().GetComponent<Rigidbody>();
-                body && Flat(body->velocity()) > 1)
-                continue;
-            const float d = glm::distance(zone->transform().position(), from);
-            if (d < bestDistance) bestDistance = d, best = zone;
         }
         if (!best) {
             hands_.Release();

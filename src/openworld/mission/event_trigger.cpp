@@ -189,4 +189,12 @@ void LandTriger::OnTriggerExit(Collider& other) {
         NotificationCenter::DefaultCenter().PostNotification(this, "ExitNewLand");
 }
 
+// A traffic car that goes back to its pool takes its zone along without a trigger exit; the hero
+// on foot must not be left with a way into a car that is gone. Once he is in, the zone he used is
+// kept, as the car he leaves is put back by it.
+void LandTriger::OnDisable() {
+    QervGameRule* rule = QervGameRule::Sington();
+    if (rule && !rule->inCar) NotificationCenter::DefaultCenter().PostNotification(this, "ExitNewLand");
+}
+
 }  // namespace ct

@@ -114,6 +114,7 @@ public:
 private:
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
+    void OnDisable() override;
 };
 
 }  // namespace ct

@@ -35,6 +35,7 @@ void CARNPC::LoadData() {
         tree->SetVariableValue("rDetect", rDetect);
         tree->SetVariableValue("lDetect", lDetect);
         tree->SetVariableValue("wheels", wheels);
+        if (wreckEffect) tree->SetVariableValue("wreckEffect", wreckEffect);
     }
     // A car whose culling is switched off (the player's) leaves the list it joined when the pool
     // first made it, so that it does not hold a traffic car's place.
@@ -67,6 +68,7 @@ void CARNPC::Describe(Type<CARNPC>& type) {
         .Field("state", &CARNPC::state)
         .Field("autoCull", &CARNPC::autoCull)
         .Field("wheels", &CARNPC::wheels)
+        .Field("wreckEffect", &CARNPC::wreckEffect)
         .Field("bt", &CARNPC::bt)
         .Method("LoadData", &CARNPC::LoadData);
 }

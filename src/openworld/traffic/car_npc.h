@@ -25,6 +25,9 @@ public:
     /// Registered with the population spawner, whose sensor may return the car to its pool.
     bool autoCull = true;
     std::vector<Ref<Transform>> wheels;
+    /// Names the "EffectPool" template the tree spawns over the bonnet of a wreck (an inactive
+    /// child of that name, as a gun names its impact).
+    Ref<GameObject> wreckEffect;
     Ref<BehaviorTree> bt;
 
     /// Tags the object "Car", pushes the fields into the tree and registers the car.
