@@ -366,6 +366,10 @@ bool GlDevice::Build(std::string& error) {
     // The warm-up only saves time later: whatever it ran into is not the game's concern.
     while (glGetError() != GL_NO_ERROR) {
     }
+    // Every shader the device draws with is compiled and linked: the compiler's own tables (a software
+    // driver keeps the shading language's built-in functions for the next compile, some megabytes of
+    // our process) can go. A compile after this, by a device made later, builds them again.
+    glReleaseShaderCompiler();
     return true;
 }
 
