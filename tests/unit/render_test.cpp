@@ -868,6 +868,50 @@ TEST_F(RenderTest, FramesReadBackAtTheScreenSizeAndOffScreenCamerasFillTheirText
     EXPECT_NEAR(frame->GetPixel(0, 0).b, 0.6f, 0.01f);  // the frame stays the main camera's
 }
 
+TEST_F(RenderTest, OneTextureCoordinateAtEveryCornerIsSampledForEachMeshAndCanStartToVary) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 1, 1};
+    // Two texels, red on the left and green on the right, sampled as they are.
+    auto picture = std::make_shared<Texture>(2, 1);
+    picture->filter = Texture::Filter::Point;
+    picture->SetPixel(0, 0, {1, 0, 0, 1});
+    picture->SetPixel(1, 0, {0, 1, 0, 1});
+    picture->Apply();
+    auto material = std::make_shared<Material>("Unlit");
+    material->SetMainTexture(picture);
+    auto cube = [&](float x, vec2 uv) {
+        MeshRenderer& r = MakeCube({x, 0, 0}, material);
+        r.transform().SetLocalScale(vec3(3));
+        MeshFilter& filter = *r.GetComponent<MeshFilter>();
+        auto mesh = std::make_shared<Mesh>(*filter.sharedMesh);
+        mesh->SetUVs(std::vector<vec2>(mesh->vertices().size(), uv));
+        filter.sharedMesh = mesh;
+        return mesh;
+    };
+    // Drawn one after the other, each with its own one coordinate.
+    cube(-3, {0.75f, 0.5f});
+    MeshPtr right = cube(3, {0.25f, 0.5f});
+    auto red = [](Color c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; };
+    auto green = [](Color c) { return c.g > 0.9f && c.r < 0.1f && c.b < 0.1f; };
+    auto rgb = [](Color c) {
+        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    };
+    std::string error;
+    TexturePtr frame = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(frame) << error;
+    EXPECT_TRUE(green(frame->GetPixel(52, 45))) << rgb(frame->GetPixel(52, 45));
+    EXPECT_TRUE(red(frame->GetPixel(107, 45))) << rgb(frame->GetPixel(107, 45));
+    // The right cube's coordinates come to differ across it: its left half red, its right half green.
+    std::vector<vec2> uv;
+    for (vec3 v : right->vertices()) uv.push_back({v.x < 0 ? 0.25f : 0.75f, 0.5f});
+    right->SetUVs(std::move(uv));
+    frame = RenderSystem::Get().Capture();
+    EXPECT_TRUE(red(frame->GetPixel(99, 45))) << rgb(frame->GetPixel(99, 45));
+    EXPECT_TRUE(green(frame->GetPixel(115, 45))) << rgb(frame->GetPixel(115, 45));
+    EXPECT_TRUE(green(frame->GetPixel(52, 45))) << rgb(frame->GetPixel(52, 45));
+}
+
 TEST_F(RenderTest, FogTurnsWhatLiesBeyondItsEndToItsColour) {
     Camera& cam = MakeCamera({0, 0, -10});
     cam.clearFlags = ClearFlags::SolidColor;

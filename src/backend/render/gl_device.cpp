@@ -366,6 +366,10 @@ bool GlDevice::Build(std::string& error) {
     // The warm-up only saves time later: whatever it ran into is not the game's concern.
     while (glGetError() != GL_NO_ERROR) {
     }
+    // Every shader the device draws with is compiled and linked: the compiler's own tables (a software
+    // driver keeps the shading language's built-in functions for the next compile, some megabytes of
+    // our process) can go. A compile after this, by a device made later, builds them again.
+    glReleaseShaderCompiler();
     return true;
 }
 
@@ -534,27 +538,55 @@ GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
     };
     for (size_t i = 0; g.flat && i + 2 < indices.size(); i += 3)
         g.flat = same(indices[i], indices[i + 1]) && same(indices[i], indices[i + 2]);
+    // Texture coordinates that are the same at every vertex (the city's plain surfaces all show one
+    // white spot of the façade picture; most models have none) are left out of the buffer: the driver
+    // keeps a copy of it, and those 8 bytes are a fifth of a vertex. The draw hands the one value over
+    // as the attribute's constant (see DrawItems): the shaders read the very same numbers.
+    g.constantUv = !data.empty() && std::all_of(data.begin(), data.end(), [&](const GpuVertex& d) {
+        return std::memcmp(d.uv, data[0].uv, sizeof d.uv) == 0;
+    });
+    if (g.constantUv) std::memcpy(g.uv, data[0].uv, sizeof g.uv);
+    const size_t stride = g.constantUv ? sizeof(GpuVertex) - sizeof(GpuVertex::uv) : sizeof(GpuVertex);
+    std::vector<uint8_t> packed;
+    if (g.constantUv) {
+        packed.resize(data.size() * stride);
+        for (size_t i = 0; i < data.size(); ++i) {
+            uint8_t* out = packed.data() + i * stride;
+            std::memcpy(out, data[i].position, sizeof GpuVertex::position);
+            std::memcpy(out + offsetof(GpuVertex, normal), data[i].normal, sizeof GpuVertex::normal);
+            // The colour moves up to where the texture coordinates were.
+            std::memcpy(out + offsetof(GpuVertex, uv), data[i].color, sizeof GpuVertex::color);
+        }
+        std::vector<GpuVertex>().swap(data);
+    }
+    const size_t vertexBytes = g.constantUv ? packed.size() : data.size() * sizeof(GpuVertex);
     glBindVertexArray(g.vao.get());
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo.get());
     const GLenum usage = mesh->dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(GpuVertex)), data.data(),
-                 usage);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexBytes),
+                 g.constantUv ? static_cast<const void*>(packed.data()) : data.data(), usage);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo.get());
-    uploadedSinceSweep_ += data.size() * sizeof(GpuVertex) + indices.size() * indexSize;
+    uploadedSinceSweep_ += vertexBytes + indices.size() * indexSize;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * indexSize),
                  g.shortIndices ? static_cast<const void*>(shortIndices.data()) : indices.data(), usage);
-    const GLsizei stride = sizeof(GpuVertex);
+    const auto gap = static_cast<GLsizei>(stride);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, gap,
                           reinterpret_cast<void*>(offsetof(GpuVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, gap,
                           reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    if (g.constantUv) {
+        glDisableVertexAttribArray(2);
+    } else {
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, gap,
+                              reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+    }
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+    glVertexAttribPointer(
+        3, 4, GL_UNSIGNED_BYTE, GL_TRUE, gap,
+        reinterpret_cast<void*>(g.constantUv ? offsetof(GpuVertex, uv) : offsetof(GpuVertex, color)));
     // Its vertex array stays bound: the draw that asked for it comes next.
     return g;
 }
@@ -692,6 +724,8 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const ViewData& view, 
     int cull = -1;     // 0: both sides drawn, 1: back faces culled
     GLenum front = 0;  // the winding of front faces set last
     GLuint boundTex = 0, boundVao = 0;
+    float uv[2] = {};  // the constant texture coordinates set last
+    bool uvSet = false;
     for (const DrawItem& item : items) {
         const Material& m = *item.material;
         // The light pass draws a lit surface once for each light that reaches it; the others, once.
@@ -709,6 +743,12 @@ void GlDevice::DrawItems(std::span<const DrawItem> items, const ViewData& view, 
                 glBindVertexArray(boundVao);
             }
             if (static_cast<size_t>(item.subMesh) >= g.subs.size()) continue;
+            // A constant attribute's value belongs to the context, not to the vertex array.
+            if (g.constantUv && (!uvSet || std::memcmp(g.uv, uv, sizeof uv) != 0)) {
+                std::memcpy(uv, g.uv, sizeof uv);
+                uvSet = true;
+                glVertexAttrib2f(2, uv[0], uv[1]);
+            }
             const Program& p = mesh_[VariantFor(item, g.flat, pass, light)];
             if (&p != current) {
                 current = &p;

@@ -53,6 +53,10 @@ private:
         std::vector<std::pair<size_t, size_t>> subs;  ///< byte offset and index count
         bool shortIndices = false;
         bool flat = false;  ///< each triangle has one normal and one colour
+        /// Every vertex has the texture coordinates `uv`: the buffer leaves them out, and the draw sets
+        /// them as the attribute's constant.
+        bool constantUv = false;
+        float uv[2] = {};
         /// What HideTriangles overwrote, in the order it did: the byte offset in the index buffer, the
         /// indices' bytes that were there.
         std::vector<std::pair<size_t, std::vector<uint8_t>>> hidden;
