@@ -86,6 +86,49 @@ TEST(Controls, EverySourceFeedsTheSameNames) {
     EXPECT_TRUE(Input::GetButton("Jump")) << "the key still holds it";
 }
 
+TEST(Controls, TheDeviceValuesFollowEveryChangeOfTheBindings) {
+    // The values are made anew each frame from the bindings (in place while their names stay), each
+    // from its own value of the last frame.
+    TestApp t;
+    Input::State();
+    Controls& controls = Application::Current().Get<Controls>();
+    ASSERT_EQ(controls.bindings[0].name, "Horizontal");
+    Events().keys.push_back({"D", true});
+    for (int i = 0; i < 10; ++i) t.Frame();
+    EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-5);
+
+    controls.bindings[0].name = "Steer";
+    t.Frame();
+    EXPECT_NEAR(Input::GetAxis("Steer"), 0.05f, 1e-5) << "a new name starts at rest";
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0) << "the old name is gone";
+    for (int i = 0; i < 5; ++i) t.Frame();
+    EXPECT_NEAR(Input::GetAxis("Steer"), 0.3f, 1e-5);
+
+    // A second binding of the name, on a key that is not held: the later one decides, from the value
+    // of the last frame, not from the one the first binding has just made.
+    controls.bindings.push_back({"Steer", {"x"}, {}});
+    t.Frame();
+    EXPECT_NEAR(Input::GetAxis("Steer"), 0.25f, 1e-5);
+    t.Frame();
+    EXPECT_NEAR(Input::GetAxis("Steer"), 0.2f, 1e-5);
+    EXPECT_FALSE(Input::GetButton("Steer"));
+
+    controls.bindings.pop_back();
+    t.Frame();
+    EXPECT_NEAR(Input::GetAxis("Steer"), 0.25f, 1e-5) << "the first binding alone again";
+    EXPECT_TRUE(Input::GetButton("Steer"));
+    // Its keys changed and its name kept: it goes on from where it was.
+    controls.bindings[0].positive = {"x"};
+    t.Frame();
+    EXPECT_NEAR(Input::GetAxis("Steer"), 0.2f, 1e-5);
+    EXPECT_FALSE(Input::GetButton("Steer"));
+    // All bindings gone: no values are left.
+    controls.bindings.clear();
+    t.Frame();
+    EXPECT_EQ(Input::GetAxis("Steer"), 0);
+    EXPECT_FALSE(Input::GetButton("Steer"));
+}
+
 TEST(AccelerometerAxis, TwoAdaptersShareOneNamedAxisAndTheJoystickFormComesAndGoes) {
     TestApp t;
     auto& go = GameObject::Create("Tilt");

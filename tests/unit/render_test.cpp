@@ -417,6 +417,81 @@ TEST_F(RenderTest, VisibilityIsToldInTheRenderersOrderThroughEveryChange) {
     for (int i = 1; i < 5; ++i) Object::DestroyImmediate(&cubes[i]->gameObject());
 }
 
+}  // namespace
+
+/// Runs a step of the test when its object's renderer is shown.
+class ShownHook : public Component {
+public:
+    std::function<void()> run;
+
+private:
+    void OnBecameVisible() override {
+        if (run) run();
+    }
+};
+CT_COMPONENT(ShownHook);
+
+namespace {
+
+TEST_F(RenderTest, AHookOfTheVisibilityPassSeesLaterChangesOfThatPassUndoneWithTheRenderersItTookAway) {
+    // c0, c1 and c2 come into view in one pass; c0's hook takes c2 away before c2 is told. Only a
+    // renderer that is still enabled when its turn comes is told and listed, whatever the hook did.
+    struct Case {
+        const char* what;
+        std::function<void(MeshRenderer&)> hook;
+        const char* told;
+        bool c2Visible;
+    };
+    const Case cases[] = {
+        {"disabled", [](MeshRenderer& r) { r.SetEnabled(false); }, "c0+ c1+ ", false},
+        {"its object made inactive", [](MeshRenderer& r) { r.gameObject().SetActive(false); }, "c0+ c1+ ",
+         false},
+        {"destroyed at once", [](MeshRenderer& r) { Object::DestroyImmediate(&r.gameObject()); }, "c0+ c1+ ",
+         false},
+        {"disabled and enabled again",
+         [](MeshRenderer& r) {
+             r.SetEnabled(false);
+             r.SetEnabled(true);
+         },
+         "c0+ c1+ c2+ ", true},
+    };
+    Camera& cam = MakeCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cam.transform().SetPosition({0, 0, -10});
+        std::vector<std::string> log;
+        std::vector<Ref<MeshRenderer>> cubes;
+        for (int i = 0; i < 3; ++i) {
+            MeshRenderer& r = MakeCube({i * 1.5f - 1.5f, 0, 0}, nullptr, "c" + std::to_string(i));
+            r.gameObject().AddComponent<VisibilityLog>().log = &log;
+            cubes.emplace_back(&r);
+        }
+        cubes[0]->gameObject().AddComponent<ShownHook>().run = [&] {
+            if (MeshRenderer* r = cubes[2].get()) c.hook(*r);
+        };
+        game.Frame();
+        std::string all;
+        for (const std::string& e : log) all += e + " ";
+        EXPECT_EQ(all, c.told);
+        MeshRenderer* c2 = cubes[2].get();
+        EXPECT_EQ(c2 && c2->isVisible(), c.c2Visible);
+        size_t visible = 0;
+        for (const Renderer* r : RenderSystem::Get().renderers()) visible += r->isVisible();
+        EXPECT_EQ(visible, c.c2Visible ? 3u : 2u);
+        EXPECT_EQ(RenderSystem::Get().shownCount(), visible) << "the list of visible ones holds them all";
+        // Everything out of view: each shown one is told once, and nothing else.
+        log.clear();
+        cam.transform().SetPosition({0, 0, 30});
+        game.Frame();
+        all.clear();
+        for (const std::string& e : log) all += e + " ";
+        EXPECT_EQ(all, c.c2Visible ? "c0- c1- c2- " : "c0- c1- ");
+        EXPECT_EQ(RenderSystem::Get().shownCount(), 0u);
+        for (const Ref<MeshRenderer>& r : cubes)
+            if (r) Object::DestroyImmediate(&r->gameObject());
+    }
+}
+
 TEST_F(RenderTest, ARendererSeesItsMeshFilterGoAndAnotherCome) {
     // The renderer keeps the filter it found; a filter destroyed, or one added later, must still show.
     MakeCamera();

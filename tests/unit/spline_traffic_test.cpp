@@ -2,6 +2,7 @@
 // spread over frames, ghosts advanced by real time, knocked cars, and the ends of roads and pavements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -14,6 +15,9 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/components/camera.h"
+#include "platform/scene/codec.h"
+#include "platform/scene/prefab.h"
+#include "platform/scene/type.h"
 #include "tests/unit/test_app.h"
 
 namespace ct {
@@ -30,6 +34,9 @@ const std::map<std::string, std::string> kFiles{
         "children": [ { "name": "Model", "children": [ { "name": "Wheel" } ] } ] })"},
     {"resources/Walker.json",
      R"({ "name": "Walker", "components": [ { "type": "RoadNPCAI", "peopleModel": "Model" } ],
+        "children": [ { "name": "Model" } ] })"},
+    {"resources/MarkedWalker.json",
+     R"({ "name": "Walker", "components": [ { "type": "RoadNPCAI", "peopleModel": "Model", "debug": true } ],
         "children": [ { "name": "Model" } ] })"},
 };
 
@@ -317,7 +324,7 @@ TEST_F(SplineTraffic, TheMarksOfARoadsLinksFollowItsLastPointAsItChanges) {
         {"as it was", [](Spline&, TrafficPointInfo&) {}, true},
         {"its links' information destroyed",
          [](Spline&, TrafficPointInfo& info) { Object::DestroyImmediate(&info); }, false},
-        {"its links turned off", [](Spline&, TrafficPointInfo& info) { info.debug = false; }, false},
+        {"its links turned off", [](Spline&, TrafficPointInfo& info) { info.SetDebug(false); }, false},
         {"a point without links added after it",
          [](Spline& road, TrafficPointInfo&) {
              road.AppendControlPoints({{0, 0, 25}});
@@ -331,7 +338,7 @@ TEST_F(SplineTraffic, TheMarksOfARoadsLinksFollowItsLastPointAsItChanges) {
          [](Spline&, TrafficPointInfo& info) {
              GameObject& point = info.gameObject();
              Object::DestroyImmediate(&info);
-             point.AddComponent<TrafficPointInfo>().debug = true;
+             point.AddComponent<TrafficPointInfo>().SetDebug(true);
          },
          false},
     };
@@ -341,7 +348,7 @@ TEST_F(SplineTraffic, TheMarksOfARoadsLinksFollowItsLastPointAsItChanges) {
         Spline& next = Road({0, 0, 30}, {0, 0, 50});
         Link(road, next);
         auto* info = road.LastVisibleControlPoint()->GetComponent<TrafficPointInfo>();
-        info->debug = true;
+        info->SetDebug(true);
         if (!centre) Start(kFar, 1000, 1000);
         centre->roadList = {road, next};
         auto marks = [&] {
@@ -361,6 +368,80 @@ TEST_F(SplineTraffic, TheMarksOfARoadsLinksFollowItsLastPointAsItChanges) {
 }
 
 /// A car on a long straight road over the ground, the bus a kinematic box on the layer "Vehicle".
+TEST_F(SplineTraffic, EveryWayACarOrAPersonComesToBeMarkedShows) {
+    // While none is marked the centre asks none of them; each way one of its cars or people comes to be
+    // marked must still show, and the marks go again with the flags.
+    GameObject& eye = GameObject::Create("Eye");
+    eye.SetTag("MainCamera");
+    eye.transform().SetPosition({0, 40, -60});
+    eye.transform().LookAt(vec3(0, 0, 30));
+    eye.AddComponent<Camera>();
+    Road({0, 0, 0}, {0, 0, 20});
+    Line(walkPath, {{3, 0, 0}, {3, 0, 10}, {3, 0, 20}});
+    Start(kFar, 10, 10);
+    ASSERT_FALSE(centre->cars.empty());
+    ASSERT_FALSE(centre->peoples.empty());
+    const auto cars = centre->cars;
+    const auto peoples = centre->peoples;
+    auto marks = [&] {
+        // What one frame's hooks draw is shown from the next frame on.
+        t.Frame();
+        t.Frame();
+        UiBatch batch;
+        Application::Current().Get<GuiSystem>().FillUi(batch);
+        return batch.vertices.size();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(SplineTraffic&)> change;
+    };
+    const Case cases[] = {
+        {"a car's flag set", [](SplineTraffic& f) { f.Car(0).SetDebug(true); }},
+        {"a person's flag set through its description",
+         [](SplineTraffic& f) {
+             // As scene data and the playtest driver write it.
+             const TypeInfo& type = TypeOf<RoadNPCAI>();
+             ReadContext ctx;
+             type.FindField("debug")->read(type.Cast(&f.Person(0)), Json(true), ctx);
+             ASSERT_TRUE(ctx.errors.empty());
+         }},
+        {"a marked person made from a template and listed",
+         [](SplineTraffic& f) {
+             f.centre->peoples.emplace_back(Instantiate("MarkedWalker")->GetComponent<RoadNPCAI>());
+         }},
+        {"a marked person destroyed while another is marked",
+         [](SplineTraffic& f) {
+             GameObject* other = Instantiate("MarkedWalker");
+             f.centre->peoples.emplace_back(other->GetComponent<RoadNPCAI>());
+             f.Person(0).SetDebug(true);
+             Object::DestroyImmediate(other);
+         }},
+        {"a person marked while out of the list, then listed again",
+         [&](SplineTraffic& f) {
+             Ref<RoadNPCAI> first = f.centre->peoples.front();
+             f.centre->peoples.erase(f.centre->peoples.begin());
+             ASSERT_EQ(marks(), 0u) << "a marked person out of the list is not marked";
+             first->SetDebug(true);
+             ASSERT_EQ(marks(), 0u);
+             f.centre->peoples.insert(f.centre->peoples.begin(), first);
+         }},
+    };
+    ASSERT_EQ(marks(), 0u) << "none is marked";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(*this);
+        EXPECT_GT(marks(), 0u);
+        for (const Ref<RoadNPCAI>& p : centre->peoples)
+            if (p && std::find(peoples.begin(), peoples.end(), p) == peoples.end())
+                Object::DestroyImmediate(&p->gameObject());
+        centre->cars = cars;
+        centre->peoples = peoples;
+        for (const Ref<AICar>& car : cars) car->SetDebug(false);
+        for (const Ref<RoadNPCAI>& person : peoples) person->SetDebug(false);
+        EXPECT_EQ(marks(), 0u) << "the marks go with the flags";
+    }
+}
+
 struct SplineTrafficKnock : SplineTraffic {
     GameObject& ground = GameObject::Create("Ground");
     void SetUp() override {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "career/traffic/traffic_marks.h"
 #include "career/traffic/traffic_point_info.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -23,6 +24,10 @@ constexpr float kTurnRoundReach = 30;
 constexpr float kReBackDelay = 4;
 }  // namespace
 
+AICar::~AICar() { TrafficMarks::Gone(debug_); }
+
+void AICar::SetDebug(bool on) { TrafficMarks::Change(debug_, on); }
+
 void AICar::Describe(Type<AICar>& type) {
     type.Field("path", &AICar::path)
         .Field("nowTF", &AICar::nowTF)
@@ -38,7 +43,7 @@ void AICar::Describe(Type<AICar>& type) {
         .Field("carModel", &AICar::carModel)
         .Field("lastTime", &AICar::lastTime)
         .Field("triggerNumber", &AICar::triggerNumber)
-        .Field("debug", &AICar::debug)
+        .Property("debug", &AICar::debug, &AICar::SetDebug)
         .Field("groundLayer", &AICar::groundLayer)
         .Field("Vehicle", &AICar::Vehicle)
         .Field("wheels", &AICar::wheels)

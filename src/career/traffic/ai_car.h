@@ -28,10 +28,15 @@ public:
     Ref<GameObject> carModel;  ///< the visible model
     double lastTime = 0;       ///< real seconds since start of the last ghost step
     int triggerNumber = 0;     ///< solid bodies inside the car's trigger
-    bool debug = false;        ///< the traffic centre marks it on screen
     int groundLayer = 1;       ///< layer mask that counts as ground for ReBack
     int Vehicle = 0;           ///< layer mask, kept for scene data
     std::vector<Ref<Transform>> wheels;
+
+    ~AICar() override;
+
+    /// Whether the traffic centre marks it on screen.
+    bool debug() const { return debug_; }
+    void SetDebug(bool on);
 
     /// Sets `nowTF` from `nowDistance` and returns the road's point there.
     vec3 NowPosition();
@@ -64,6 +69,7 @@ private:
     /// ring of them) would wait for ever: the one of the loop that has waited longest drives on.
     bool FirstOfWaitingLoop() const;
     bool placed_ = false;
+    bool debug_ = false;
     std::vector<Ref<AICar>> blockers_;  ///< traffic cars whose bodies are inside the trigger
     double blockedSince_ = 0;           ///< game seconds when the trigger last filled
 };

@@ -1,5 +1,6 @@
 #include "career/traffic/road_npc_ai.h"
 
+#include "career/traffic/traffic_marks.h"
 #include "platform/animation/animator.h"
 #include "platform/core/time.h"
 #include "platform/scene/game_object.h"
@@ -25,7 +26,7 @@ void RoadNPCAI::Describe(Type<RoadNPCAI>& type) {
         .Field("targetPoint", &RoadNPCAI::targetPoint)
         .Field("nowPosition", &RoadNPCAI::nowPosition)
         .Field("lastTime", &RoadNPCAI::lastTime)
-        .Field("debug", &RoadNPCAI::debug)
+        .Property("debug", &RoadNPCAI::debug, &RoadNPCAI::SetDebug)
         .Method("GetNowPosition", &RoadNPCAI::GetNowPosition)
         .Method("SetGhost", &RoadNPCAI::SetGhost)
         .Method("GhostMove", &RoadNPCAI::GhostMove)
@@ -124,6 +125,10 @@ void RoadNPCAI::GhostMove() {
     if (isRun) Walk(speed * static_cast<float>(now - lastTime));
     lastTime = now;
 }
+
+RoadNPCAI::~RoadNPCAI() { TrafficMarks::Gone(debug_); }
+
+void RoadNPCAI::SetDebug(bool on) { TrafficMarks::Change(debug_, on); }
 
 void RoadNPCAI::SetGhost(bool ghost) {
     // A ghost leaves the frame loop too: the centre moves it on.

@@ -21,7 +21,11 @@ public:
     Ref<SplineControlPoint> targetPoint;  ///< the control point walked to
     vec3 nowPosition{0};                  ///< the logical position, world space
     double lastTime = 0;                  ///< real seconds since start of the last ghost step
-    bool debug = false;
+    ~RoadNPCAI() override;
+
+    /// Whether the traffic centre marks it on screen.
+    bool debug() const { return debug_; }
+    void SetDebug(bool on);
 
     vec3 GetNowPosition() const { return nowPosition; }
     void SetGhost(bool ghost);
@@ -40,6 +44,7 @@ private:
     void StepOn();
     void Face();
     bool placed_ = false;
+    bool debug_ = false;
 };
 
 }  // namespace ct

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "career/traffic/traffic_marks.h"
 #include "career/traffic/traffic_point_info.h"
 #include "foundation/time/time_manager.h"
 #include "platform/canvas/gui.h"
@@ -245,9 +246,24 @@ const TrafficPointInfo* TrafficCtrlCenter::RoadEndInfo(const Spline& road, RoadE
     return kept.info;
 }
 
+void TrafficMarks::Change(bool& flag, bool on) {
+    if (flag == on) return;
+    flag = on;
+    Application::Current().Get<TrafficMarks>().marked += on ? 1 : -1;
+}
+
+void TrafficMarks::Gone(bool flag) {
+    if (!flag) return;
+    // Also while the game ends: its services go first, and then there is nothing left to count.
+    if (Application* app = Application::TryCurrent())
+        if (auto* marks = app->Find<TrafficMarks>()) --marks->marked;
+}
+
 void TrafficCtrlCenter::OnGui() {
     // Development marks: cars (blue as ghosts, green otherwise), people (red, yellow) and the links at
-    // the roads' ends, drawn over the view of the main camera.
+    // the roads' ends, drawn over the view of the main camera. Most frames nothing is marked: then the
+    // thousands of cars and people and the roads' ends are not asked.
+    if (Application::Current().Get<TrafficMarks>().marked == 0) return;
     const Camera* camera = Camera::main();
     if (!camera) return;
     auto mark = [&](vec3 world, float radius, Color colour) {
@@ -258,11 +274,11 @@ void TrafficCtrlCenter::OnGui() {
         gui.Quad({s.x - px, s.y - px, 2 * px, 2 * px}, colour, "builtin/circle");
     };
     for (const Ref<AICar>& ref : cars)
-        if (AICar* car = ref.get(); car && car->debug)
+        if (AICar* car = ref.get(); car && car->debug())
             mark(car->NowPosition(), 5,
                  car->isGhost ? Color(0.2f, 0.4f, 1, 0.6f) : Color(0.2f, 0.9f, 0.3f, 0.6f));
     for (const Ref<RoadNPCAI>& ref : peoples)
-        if (RoadNPCAI* person = ref.get(); person && person->debug)
+        if (RoadNPCAI* person = ref.get(); person && person->debug())
             mark(person->nowPosition, 3,
                  person->isGhost ? Color(1, 0.2f, 0.2f, 0.6f) : Color(1, 0.9f, 0.2f, 0.6f));
     if (roadEnds_.size() != roadList.size()) roadEnds_.assign(roadList.size(), {});
@@ -270,7 +286,7 @@ void TrafficCtrlCenter::OnGui() {
         Spline* road = roadList[i].get();
         if (!road) continue;
         const TrafficPointInfo* info = RoadEndInfo(*road, roadEnds_[i]);
-        if (!info || !info->debug) continue;
+        if (!info || !info->debug()) continue;
         const vec3 from = info->transform().position();
         for (const Ref<SplineControlPoint>& next : info->nextSegments) {
             if (!next) continue;

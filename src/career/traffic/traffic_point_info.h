@@ -11,15 +11,23 @@ class TrafficPointInfo : public Component {
 public:
     /// First control points of the roads that may follow (each a child of its spline's object).
     std::vector<Ref<SplineControlPoint>> nextSegments;
-    bool debug = false;  ///< the traffic centre draws the links on screen
+    ~TrafficPointInfo() override;
+
+    /// Whether the traffic centre draws the links on screen.
+    bool debug() const { return debug_; }
+    void SetDebug(bool on);
 
     /// The spline of a uniformly chosen entry of `nextSegments`; none when the list is empty or the chosen
     /// point is gone.
     Spline* GetNextPath() const;
 
     static void Describe(Type<TrafficPointInfo>& type) {
-        type.Field("nextSegments", &TrafficPointInfo::nextSegments).Field("debug", &TrafficPointInfo::debug);
+        type.Field("nextSegments", &TrafficPointInfo::nextSegments)
+            .Property("debug", &TrafficPointInfo::debug, &TrafficPointInfo::SetDebug);
     }
+
+private:
+    bool debug_ = false;
 };
 
 }  // namespace ct

@@ -78,10 +78,26 @@ void Controls::UpdateDevices(float dt) {
     auto any = [&](const std::vector<std::string>& keys, auto test) {
         return std::any_of(keys.begin(), keys.end(), test);
     };
+    bool kept = slotNames_.size() == bindings.size();
+    for (size_t i = 0; kept && i < bindings.size(); ++i) kept = slotNames_[i] == bindings[i].name;
     std::map<std::string, DeviceValue, std::less<>> next;
-    for (const ControlBinding& b : bindings) {
-        DeviceValue& d = next[b.name];
-        const DeviceValue* before = Device(b.name);
+    if (kept) {
+        // All are read before any is made again: a name bound twice has one entry.
+        last_.resize(slots_.size());
+        for (size_t i = 0; i < slots_.size(); ++i) last_[i] = *slots_[i];
+        for (DeviceValue* d : slots_) *d = DeviceValue{};
+    } else {
+        slotNames_.clear();
+        slots_.clear();
+        for (const ControlBinding& b : bindings) {
+            slotNames_.push_back(b.name);
+            slots_.push_back(&next[b.name]);
+        }
+    }
+    for (size_t i = 0; i < bindings.size(); ++i) {
+        const ControlBinding& b = bindings[i];
+        DeviceValue& d = *slots_[i];
+        const DeviceValue* before = kept ? &last_[i] : Device(b.name);
         switch (b.kind) {
             case ControlBinding::Kind::MouseX:
                 d.value = d.raw = in.mouseDelta.x * b.sensitivity;
@@ -116,7 +132,7 @@ void Controls::UpdateDevices(float dt) {
         d.value = value;
         d.raw = target;
     }
-    device_ = std::move(next);
+    if (!kept) device_ = std::move(next);  // the entries move with the map, where slots_ point
     for (int b = 0; b < 3; ++b)
         if (!in.MouseHeld(b) && !in.MouseDown(b)) mouseOnControl_[b] = false;
 }

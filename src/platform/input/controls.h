@@ -122,6 +122,12 @@ private:
     };
     const DeviceValue* Device(std::string_view name) const;
     std::map<std::string, DeviceValue, std::less<>> device_;
+    // Each frame the values are made anew from the bindings. While the bindings keep the names they had
+    // (`slotNames_`), the entries of `device_` are kept and made again in place: `slots_` holds each
+    // binding's entry, and `last_` its value of the last frame while the new ones are made.
+    std::vector<std::string> slotNames_;
+    std::vector<DeviceValue*> slots_;
+    std::vector<DeviceValue> last_;
     std::map<std::string, std::shared_ptr<VirtualAxis>, std::less<>> axes_;
     std::map<std::string, std::shared_ptr<VirtualButton>, std::less<>> buttons_;
     std::vector<std::shared_ptr<JoystickAxis>> joystick_;

@@ -20,9 +20,10 @@ InputState::~InputState() {
 
 std::string InputState::Key(std::string_view name) { return ToLower(name); }
 
-bool InputState::KeyHeld(std::string_view name) const { return held_.contains(Key(name)); }
-bool InputState::KeyDown(std::string_view name) const { return down_.contains(Key(name)); }
-bool InputState::KeyUp(std::string_view name) const { return up_.contains(Key(name)); }
+// Most frames no key is held: the controls ask for each of theirs, with no name to make.
+bool InputState::KeyHeld(std::string_view name) const { return !held_.empty() && held_.contains(Key(name)); }
+bool InputState::KeyDown(std::string_view name) const { return !down_.empty() && down_.contains(Key(name)); }
+bool InputState::KeyUp(std::string_view name) const { return !up_.empty() && up_.contains(Key(name)); }
 
 void InputState::Update() {
     auto& app = Application::Current();

@@ -312,6 +312,7 @@ void RenderSystem::Remove(Renderer* r) {
     r->stillPasses_ = 0;
     renderers_[static_cast<size_t>(r->drawSlot_)] = nullptr;
     r->drawSlot_ = -1;
+    ++removals_;
     if (++gaps_ > 64 && gaps_ * 2 > renderers_.size()) Compact();
 }
 void RenderSystem::LeaveShown(Renderer& r) {
@@ -663,8 +664,11 @@ void RenderSystem::ApplyVisibility() {
     appearing_.clear();
     std::sort(changes.begin(), changes.end(),
               [](const auto& a, const auto& b) { return a.first->drawSlot_ < b.first->drawSlot_; });
+    // Every renderer gathered is in the list; only after a hook took one away is the list searched (by
+    // address: a renderer destroyed at once is not read).
+    const uint64_t removals = removals_;
     for (auto [r, v] : changes)
-        if (std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) {
+        if (removals_ == removals || std::find(renderers_.begin(), renderers_.end(), r) != renderers_.end()) {
             // The list follows the flag: set here, before the hooks, which may disable the renderer.
             if (v && !r->visible_) {
                 r->shownSlot_ = static_cast<int>(shown_.size());

@@ -112,6 +112,7 @@ private:
     // removed one leaves a gap (none) until the gaps are many: adding and removing stay constant.
     mutable std::vector<Renderer*> renderers_;
     mutable size_t gaps_ = 0;
+    uint64_t removals_ = 0;  ///< renderers removed so far: while it stays, every listed one still is
     std::vector<Light*> lights_;
     std::vector<Renderer*> shown_;      ///< the enabled renderers that are visible, in no order
     std::vector<Renderer*> appearing_;  ///< seen in this pass, not visible when first seen
