@@ -78,6 +78,22 @@ struct SplineTraffic : ::testing::Test {
     }
     AICar& Car(size_t i) { return *centre->cars.at(i); }
     RoadNPCAI& Person(size_t i) { return *centre->peoples.at(i); }
+    /// A main camera looking down the roads from above, so that the centre's marks are drawn.
+    static void LookDownTheRoads() {
+        GameObject& eye = GameObject::Create("Eye");
+        eye.SetTag("MainCamera");
+        eye.transform().SetPosition({0, 40, -60});
+        eye.transform().LookAt(vec3(0, 0, 30));
+        eye.AddComponent<Camera>();
+    }
+    /// The vertices of the centre's marks; what one frame's hooks draw is shown from the next on.
+    size_t MarksDrawn() {
+        t.Frame();
+        t.Frame();
+        UiBatch batch;
+        Application::Current().Get<GuiSystem>().FillUi(batch);
+        return batch.vertices.size();
+    }
     static constexpr vec3 kFar{5000, 0, 5000};
 };
 
@@ -310,11 +326,7 @@ TEST_F(SplineTraffic, TwoGhostsInOnePlaceAreShownOneAtATime) {
 
 TEST_F(SplineTraffic, TheMarksOfARoadsLinksFollowItsLastPointAsItChanges) {
     // The centre keeps what it found at each road's end; every change there must show in the marks.
-    GameObject& eye = GameObject::Create("Eye");
-    eye.SetTag("MainCamera");
-    eye.transform().SetPosition({0, 40, -60});
-    eye.transform().LookAt(vec3(0, 0, 30));
-    eye.AddComponent<Camera>();
+    LookDownTheRoads();
     struct Case {
         const char* what;
         std::function<void(Spline& road, TrafficPointInfo& info)> change;
@@ -351,31 +363,18 @@ TEST_F(SplineTraffic, TheMarksOfARoadsLinksFollowItsLastPointAsItChanges) {
         info->SetDebug(true);
         if (!centre) Start(kFar, 1000, 1000);
         centre->roadList = {road, next};
-        auto marks = [&] {
-            // What one frame's hooks draw is shown from the next frame on.
-            t.Frame();
-            t.Frame();
-            UiBatch batch;
-            Application::Current().Get<GuiSystem>().FillUi(batch);
-            return batch.vertices.size();
-        };
-        ASSERT_GT(marks(), 0u) << "the link is marked";
+        ASSERT_GT(MarksDrawn(), 0u) << "the link is marked";
         c.change(road, *info);
-        EXPECT_EQ(marks() > 0, c.marked);
+        EXPECT_EQ(MarksDrawn() > 0, c.marked);
         Object::DestroyImmediate(&road.gameObject());
         Object::DestroyImmediate(&next.gameObject());
     }
 }
 
-/// A car on a long straight road over the ground, the bus a kinematic box on the layer "Vehicle".
 TEST_F(SplineTraffic, EveryWayACarOrAPersonComesToBeMarkedShows) {
     // While none is marked the centre asks none of them; each way one of its cars or people comes to be
     // marked must still show, and the marks go again with the flags.
-    GameObject& eye = GameObject::Create("Eye");
-    eye.SetTag("MainCamera");
-    eye.transform().SetPosition({0, 40, -60});
-    eye.transform().LookAt(vec3(0, 0, 30));
-    eye.AddComponent<Camera>();
+    LookDownTheRoads();
     Road({0, 0, 0}, {0, 0, 20});
     Line(walkPath, {{3, 0, 0}, {3, 0, 10}, {3, 0, 20}});
     Start(kFar, 10, 10);
@@ -383,14 +382,6 @@ TEST_F(SplineTraffic, EveryWayACarOrAPersonComesToBeMarkedShows) {
     ASSERT_FALSE(centre->peoples.empty());
     const auto cars = centre->cars;
     const auto peoples = centre->peoples;
-    auto marks = [&] {
-        // What one frame's hooks draw is shown from the next frame on.
-        t.Frame();
-        t.Frame();
-        UiBatch batch;
-        Application::Current().Get<GuiSystem>().FillUi(batch);
-        return batch.vertices.size();
-    };
     struct Case {
         const char* what;
         std::function<void(SplineTraffic&)> change;
@@ -417,20 +408,20 @@ TEST_F(SplineTraffic, EveryWayACarOrAPersonComesToBeMarkedShows) {
              Object::DestroyImmediate(other);
          }},
         {"a person marked while out of the list, then listed again",
-         [&](SplineTraffic& f) {
+         [](SplineTraffic& f) {
              Ref<RoadNPCAI> first = f.centre->peoples.front();
              f.centre->peoples.erase(f.centre->peoples.begin());
-             ASSERT_EQ(marks(), 0u) << "a marked person out of the list is not marked";
+             ASSERT_EQ(f.MarksDrawn(), 0u) << "a marked person out of the list is not marked";
              first->SetDebug(true);
-             ASSERT_EQ(marks(), 0u);
+             ASSERT_EQ(f.MarksDrawn(), 0u);
              f.centre->peoples.insert(f.centre->peoples.begin(), first);
          }},
     };
-    ASSERT_EQ(marks(), 0u) << "none is marked";
+    ASSERT_EQ(MarksDrawn(), 0u) << "none is marked";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.change(*this);
-        EXPECT_GT(marks(), 0u);
+        EXPECT_GT(MarksDrawn(), 0u);
         for (const Ref<RoadNPCAI>& p : centre->peoples)
             if (p && std::find(peoples.begin(), peoples.end(), p) == peoples.end())
                 Object::DestroyImmediate(&p->gameObject());
@@ -438,10 +429,11 @@ TEST_F(SplineTraffic, EveryWayACarOrAPersonComesToBeMarkedShows) {
         centre->peoples = peoples;
         for (const Ref<AICar>& car : cars) car->SetDebug(false);
         for (const Ref<RoadNPCAI>& person : peoples) person->SetDebug(false);
-        EXPECT_EQ(marks(), 0u) << "the marks go with the flags";
+        EXPECT_EQ(MarksDrawn(), 0u) << "the marks go with the flags";
     }
 }
 
+/// A car on a long straight road over the ground, the bus a kinematic box on the layer "Vehicle".
 struct SplineTrafficKnock : SplineTraffic {
     GameObject& ground = GameObject::Create("Ground");
     void SetUp() override {
