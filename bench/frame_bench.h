@@ -8,6 +8,7 @@
 #include <string>
 
 #include "backend/render/render_backend.h"
+#include "backend/text/freetype_fonts.h"
 #include "platform/core/application.h"
 #include "platform/core/screen.h"
 #include "platform/render/image_io.h"
@@ -15,9 +16,10 @@
 
 namespace ct::bench {
 
-/// Installs the drawing backend with a 1280×720 screen.
+/// Installs the drawing backend and the fonts, as the game does, with a 1280×720 screen.
 inline void DrawAt720p(Application& app) {
     InstallRenderBackend(app);
+    InstallFreeTypeFonts();
     Screen::SetSize(1280, 720);
 }
 
