@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 namespace promo {
@@ -148,6 +149,16 @@ bool PromoServer::Start(std::string& error) {
     }
     tlsThread_ = std::thread([this] { tls_->listen_after_bind(); });
     plainThread_ = std::thread([this] { plain_->listen_after_bind(); });
+    // A stop asked for before a server's loop runs would find nothing to stop, and the loop would then
+    // run for ever: the start returns once both loops run.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(tls_->is_running() && plain_->is_running())) {
+        if (std::chrono::steady_clock::now() > until) {
+            error = "the servers did not start listening";
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     return true;
 }
 
