@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "career/traffic/traffic_marks.h"
 #include "career/traffic/traffic_point_info.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -23,10 +22,6 @@ constexpr float kTurnRoundReach = 30;
 /// Seconds a knocked car waits before it tries to drive on.
 constexpr float kReBackDelay = 4;
 }  // namespace
-
-AICar::~AICar() { TrafficMarks::Gone(debug_); }
-
-void AICar::SetDebug(bool on) { TrafficMarks::Change(debug_, on); }
 
 void AICar::Describe(Type<AICar>& type) {
     type.Field("path", &AICar::path)

@@ -5,6 +5,7 @@
 // collision, and advanced along its roads by the real time that passed between the centre's visits.
 #include <vector>
 
+#include "career/traffic/traffic_marks.h"
 #include "platform/physics/physics_types.h"
 #include "platform/scene/component.h"
 #include "platform/scene/transform.h"
@@ -32,11 +33,9 @@ public:
     int Vehicle = 0;           ///< layer mask, kept for scene data
     std::vector<Ref<Transform>> wheels;
 
-    ~AICar() override;
-
     /// Whether the traffic centre marks it on screen.
-    bool debug() const { return debug_; }
-    void SetDebug(bool on);
+    bool debug() const { return debug_.on(); }
+    void SetDebug(bool on) { debug_.Set(on); }
 
     /// Sets `nowTF` from `nowDistance` and returns the road's point there.
     vec3 NowPosition();
@@ -69,7 +68,7 @@ private:
     /// ring of them) would wait for ever: the one of the loop that has waited longest drives on.
     bool FirstOfWaitingLoop() const;
     bool placed_ = false;
-    bool debug_ = false;
+    TrafficMark debug_;
     std::vector<Ref<AICar>> blockers_;  ///< traffic cars whose bodies are inside the trigger
     double blockedSince_ = 0;           ///< game seconds when the trigger last filled
 };

@@ -1,6 +1,5 @@
 #include "career/traffic/road_npc_ai.h"
 
-#include "career/traffic/traffic_marks.h"
 #include "platform/animation/animator.h"
 #include "platform/core/time.h"
 #include "platform/scene/game_object.h"
@@ -125,10 +124,6 @@ void RoadNPCAI::GhostMove() {
     if (isRun) Walk(speed * static_cast<float>(now - lastTime));
     lastTime = now;
 }
-
-RoadNPCAI::~RoadNPCAI() { TrafficMarks::Gone(debug_); }
-
-void RoadNPCAI::SetDebug(bool on) { TrafficMarks::Change(debug_, on); }
 
 void RoadNPCAI::SetGhost(bool ghost) {
     // A ghost leaves the frame loop too: the centre moves it on.

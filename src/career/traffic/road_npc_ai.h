@@ -2,6 +2,7 @@
 // A pedestrian on a pavement spline: walks from control point to control point in its direction. Far
 // from the bus the traffic centre turns it into a ghost that is hidden and advanced by the real time
 // between the centre's visits. At the end of an open spline it turns round and walks back.
+#include "career/traffic/traffic_marks.h"
 #include "platform/scene/component.h"
 #include "platform/spline/spline.h"
 
@@ -21,11 +22,10 @@ public:
     Ref<SplineControlPoint> targetPoint;  ///< the control point walked to
     vec3 nowPosition{0};                  ///< the logical position, world space
     double lastTime = 0;                  ///< real seconds since start of the last ghost step
-    ~RoadNPCAI() override;
 
     /// Whether the traffic centre marks it on screen.
-    bool debug() const { return debug_; }
-    void SetDebug(bool on);
+    bool debug() const { return debug_.on(); }
+    void SetDebug(bool on) { debug_.Set(on); }
 
     vec3 GetNowPosition() const { return nowPosition; }
     void SetGhost(bool ghost);
@@ -44,7 +44,7 @@ private:
     void StepOn();
     void Face();
     bool placed_ = false;
-    bool debug_ = false;
+    TrafficMark debug_;
 };
 
 }  // namespace ct

@@ -246,14 +246,14 @@ const TrafficPointInfo* TrafficCtrlCenter::RoadEndInfo(const Spline& road, RoadE
     return kept.info;
 }
 
-void TrafficMarks::Change(bool& flag, bool on) {
-    if (flag == on) return;
-    flag = on;
+void TrafficMark::Set(bool on) {
+    if (on_ == on) return;
+    on_ = on;
     Application::Current().Get<TrafficMarks>().marked += on ? 1 : -1;
 }
 
-void TrafficMarks::Gone(bool flag) {
-    if (!flag) return;
+TrafficMark::~TrafficMark() {
+    if (!on_) return;
     // Also while the game ends: its services go first, and then there is nothing left to count.
     if (Application* app = Application::TryCurrent())
         if (auto* marks = app->Find<TrafficMarks>()) --marks->marked;

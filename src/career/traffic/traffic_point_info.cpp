@@ -1,15 +1,10 @@
 #include "career/traffic/traffic_point_info.h"
 
-#include "career/traffic/traffic_marks.h"
 #include "platform/core/random.h"
 
 namespace ct {
 
 CT_COMPONENT(TrafficPointInfo);
-
-TrafficPointInfo::~TrafficPointInfo() { TrafficMarks::Gone(debug_); }
-
-void TrafficPointInfo::SetDebug(bool on) { TrafficMarks::Change(debug_, on); }
 
 Spline* TrafficPointInfo::GetNextPath() const {
     if (nextSegments.empty()) return nullptr;

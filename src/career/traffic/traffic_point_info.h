@@ -3,6 +3,7 @@
 // which the following roads begin. Traffic picks one of them when it reaches the end of its road.
 #include <vector>
 
+#include "career/traffic/traffic_marks.h"
 #include "platform/spline/spline.h"
 
 namespace ct {
@@ -11,11 +12,9 @@ class TrafficPointInfo : public Component {
 public:
     /// First control points of the roads that may follow (each a child of its spline's object).
     std::vector<Ref<SplineControlPoint>> nextSegments;
-    ~TrafficPointInfo() override;
-
     /// Whether the traffic centre draws the links on screen.
-    bool debug() const { return debug_; }
-    void SetDebug(bool on);
+    bool debug() const { return debug_.on(); }
+    void SetDebug(bool on) { debug_.Set(on); }
 
     /// The spline of a uniformly chosen entry of `nextSegments`; none when the list is empty or the chosen
     /// point is gone.
@@ -27,7 +26,7 @@ public:
     }
 
 private:
-    bool debug_ = false;
+    TrafficMark debug_;
 };
 
 }  // namespace ct
