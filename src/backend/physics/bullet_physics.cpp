@@ -155,6 +155,7 @@ void BulletPhysics::Remove(Collider& collider) {
     }
     std::erase(awake_, &rec);
     if (rec.looked) looked_[rec.lookedAt] = nullptr;
+    Unlink(rec);
     colliderIndex_.erase(it);
     still_[rec.slot] = {};
     colliders_[rec.slot].reset();
@@ -188,11 +189,12 @@ void BulletPhysics::Remove(Rigidbody& body) {
     if (it == bodyIndex_.end()) return;
     BodyRec& rec = *it->second;
     Extract(rec.obj);
-    // The holes of colliders removed before are passed over rather than closed: closing them moves
-    // the whole list, once per body, where the next step closes them all at once. The order of what
-    // is left, so of what Bullet is told, is the same either way.
-    for (auto& c : colliders_) {
-        if (!c) continue;
+    // Its members in the order of the list of colliders, as a walk of that list would meet them: the
+    // order of what Bullet is told stays the same.
+    std::vector<ColliderRec*> members = std::move(rec.members);
+    std::sort(members.begin(), members.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
+    for (ColliderRec* c : members) {
         if (c->owner == &rec) {
             c->owner = nullptr;
             c->desc = {};  // rebuilt on its own at the next refresh
@@ -202,15 +204,34 @@ void BulletPhysics::Remove(Rigidbody& body) {
         }
         if (c->own && c->own->body == &rec) {
             c->own->body = nullptr;
-            if (c->own->kind == Obj::Trigger)
-                awake_.push_back(c.get());  // resting now: placed at the next step
+            if (c->own->kind == Obj::Trigger) awake_.push_back(c);  // resting now: placed at the next step
         }
+        Link(*c);
     }
     rec.obj.children.clear();
     bodyIndex_.erase(it);
     ++bodiesRevision_;
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == &rec; }));
     structureDirty_ = true;
+}
+
+void BulletPhysics::Link(ColliderRec& rec) {
+    BodyRec* const now[2] = {rec.owner, rec.own ? rec.own->body : nullptr};
+    for (BodyRec* old : rec.linked)
+        if (old && old != now[0] && old != now[1]) std::erase(old->members, &rec);
+    for (int i = 0; i < 2; ++i)
+        if (now[i] && now[i] != rec.linked[0] && now[i] != rec.linked[1] && (i == 0 || now[1] != now[0]))
+            now[i]->members.push_back(&rec);
+    rec.linked[0] = now[0];
+    rec.linked[1] = now[1];
+}
+
+void BulletPhysics::Unlink(ColliderRec& rec) {
+    for (BodyRec*& b : rec.linked)
+        if (b) {
+            std::erase(b->members, &rec);
+            b = nullptr;
+        }
 }
 
 void BulletPhysics::Insert(Obj& obj) {
@@ -745,6 +766,7 @@ void BulletPhysics::Refresh() {
         }
         if (c->owner != owner && c->owner) c->owner->dirty = true;
         c->owner = owner;
+        Link(*c);
         // A shape that could not be made is tried again at every step, as its description asks.
         c->inputsKnown = c->valid || c->desc.role == ShapeDesc::None || c->desc.role == ShapeDesc::Wheel;
         if (c->inputsKnown) c->inputs = ReadInputs(*c);
@@ -755,9 +777,12 @@ void BulletPhysics::Refresh() {
         if (b->body->isKinematic != b->kinematic) b->dirty = true;
         if (b->obj.rb && b->obj.layer != b->body->gameObject().layer()) b->dirty = true;
         if (!b->dirty) continue;
+        // Its colliders in the order of the list, as a walk of the list finds them.
         b->obj.children.clear();
-        for (auto& c : colliders_)
-            if (c->owner == b.get() && c->valid) b->obj.children.push_back(c.get());
+        for (ColliderRec* c : b->members)
+            if (c->owner == b.get() && c->valid) b->obj.children.push_back(c);
+        std::sort(b->obj.children.begin(), b->obj.children.end(),
+                  [](const ColliderRec* x, const ColliderRec* y) { return x->slot < y->slot; });
         BuildBody(*b);
         rebuilt = true;
     }
@@ -799,6 +824,7 @@ void BulletPhysics::Refresh() {
             if (c->own->body != on) {
                 Extract(*c->own);
                 c->own->body = on;
+                Link(*c);
                 Insert(*c->own);
             }
             if (c->own->layer != c->desc.layer) {

@@ -106,6 +106,9 @@ struct ColliderRec {
     /// Looked at by a refresh since the last step's placing: its place in the list of those.
     bool looked = false;
     size_t lookedAt = 0;
+    /// The bodies whose lists of members hold it (BodyRec::members): its owner, and the body its own
+    /// object rides on; as last linked.
+    BodyRec* linked[2] = {nullptr, nullptr};
 };
 
 /// One object in the Bullet world.
@@ -155,6 +158,8 @@ struct BodyRec {
     vec3 drawPos{0};
     quat drawRot{1, 0, 0, 0};
     std::vector<WheelCollider*> wheels;
+    /// The colliders it owns or that ride on it, in no order: what its removal has to let go of.
+    std::vector<ColliderRec*> members;
 };
 
 /// A pair of colliders touching in a step.
@@ -222,6 +227,9 @@ private:
     void BuildShape(ColliderRec& rec);
     void BuildOwn(ColliderRec& rec);
     void BuildBody(BodyRec& rec);
+    /// Brings the lists of members of the bodies a collider belonged to and belongs to up to date.
+    static void Link(ColliderRec& rec);
+    static void Unlink(ColliderRec& rec);
     void Insert(Obj& obj);
     void Extract(Obj& obj);
     void ApplyBodySettings(BodyRec& rec);
