@@ -461,6 +461,36 @@ TEST(Physics, TriggerReportsEnterAndExitOnceEach) {
     EXPECT_EQ(ballLog.Count("collisionEnter"), 0);
 }
 
+TEST(Physics, TriggersThatGoBeforeTheirFirstStepAreForgottenAndWakeAgainWhenBack) {
+    TestApp t;
+    Rigidbody& ball = Ball("Ball", {0, 0, 0}, 0.25f);
+    ball.useGravity = false;
+    std::vector<ContactLog*> logs;
+    std::vector<BoxCollider*> zones;
+    for (int i = 0; i < 6; ++i) {
+        BoxCollider& zone = Box("Zone" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0}, {2, 2, 2});
+        zone.isTrigger = true;
+        zones.push_back(&zone);
+        logs.push_back(&zone.gameObject().AddComponent<ContactLog>());
+    }
+    RunSteps(t, 1);
+    // Gone while still to wake: 1 for good, 3 and back again at once, 5 back a second later.
+    Object::DestroyImmediate(&zones[1]->gameObject());
+    zones[3]->SetEnabled(false);
+    zones[3]->SetEnabled(true);
+    zones[5]->SetEnabled(false);
+    BoxCollider& late = Box("Late", {0, 0, 0.1f}, {2, 2, 2});
+    late.isTrigger = true;
+    auto& lateLog = late.gameObject().AddComponent<ContactLog>();
+    t.Run(1.0);
+    zones[5]->SetEnabled(true);
+    t.Run(1.0);
+    // Back again, they meet the ball anew.
+    for (int i : {0, 2, 3, 4, 5})
+        EXPECT_EQ(logs[i]->Count("triggerEnter"), i == 3 || i == 5 ? 2 : 1) << zones[i]->gameObject().name();
+    EXPECT_EQ(lateLog.Count("triggerEnter"), 1);
+}
+
 /// Hears only a pair's start, so a pair that keeps touching has nothing to tell it.
 class EnterOnly : public Component {
 public:

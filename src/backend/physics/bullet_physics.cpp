@@ -153,7 +153,7 @@ void BulletPhysics::Remove(Collider& collider) {
         rec.shape.reset();
         BuildBody(*owner);
     }
-    std::erase(awake_, &rec);
+    if (rec.awake) awake_[rec.awakeAt] = nullptr;
     if (rec.looked) looked_[rec.lookedAt] = nullptr;
     Unlink(rec);
     colliderIndex_.erase(it);
@@ -204,7 +204,7 @@ void BulletPhysics::Remove(Rigidbody& body) {
         }
         if (c->own && c->own->body == &rec) {
             c->own->body = nullptr;
-            if (c->own->kind == Obj::Trigger) awake_.push_back(c);  // resting now: placed at the next step
+            if (c->own->kind == Obj::Trigger) Wake(*c);  // resting now: placed at the next step
         }
         Link(*c);
     }
@@ -224,6 +224,13 @@ void BulletPhysics::Link(ColliderRec& rec) {
             now[i]->members.push_back(&rec);
     rec.linked[0] = now[0];
     rec.linked[1] = now[1];
+}
+
+void BulletPhysics::Wake(ColliderRec& rec) {
+    if (rec.awake) return;
+    rec.awake = true;
+    rec.awakeAt = awake_.size();
+    awake_.push_back(&rec);
 }
 
 void BulletPhysics::Unlink(ColliderRec& rec) {
@@ -251,8 +258,7 @@ void BulletPhysics::Insert(Obj& obj) {
     if (obj.kind == Obj::Trigger && !obj.body) {
         obj.rb->forceActivationState(ACTIVE_TAG);
         obj.wakeNext = true;  // its first step meets whatever lies in it
-        if (std::find(awake_.begin(), awake_.end(), obj.collider) == awake_.end())
-            awake_.push_back(obj.collider);
+        Wake(*obj.collider);
     } else if (obj.kind != Obj::Body && obj.kind != Obj::Static)
         obj.rb->forceActivationState(DISABLE_DEACTIVATION);
     obj.inWorld = true;
@@ -905,18 +911,22 @@ void BulletPhysics::PushIn(float dt) {
             push.push_back(c);
         }
     looked_.clear();
-    push.insert(push.end(), awake_.begin(), awake_.end());
+    for (ColliderRec* c : awake_)
+        if (c) {
+            c->awake = false;
+            push.push_back(c);
+        }
+    awake_.clear();
     std::sort(push.begin(), push.end(),
               [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
     push.erase(std::unique(push.begin(), push.end()), push.end());
-    awake_.clear();
     for (ColliderRec* c : push) {
         if (!c->own || !c->own->inWorld) continue;
         Obj& obj = *c->own;
         PushStatic(obj);
         if (obj.kind == Obj::Trigger && !obj.body &&
             (obj.wakeNext || obj.rb->getActivationState() != ISLAND_SLEEPING))
-            awake_.push_back(c);
+            Wake(*c);
     }
     for (auto& rp : bodies_) {
         BodyRec& rec = *rp;
