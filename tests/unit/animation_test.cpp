@@ -394,6 +394,52 @@ TEST(HumanRig, BuildsAnAdultOfRigidPartsThatThePersonGraphMoves) {
     EXPECT_LT(sk.GetBoneTransform(HumanBone::Hips)->position().y, 0.3f) << "lying down";
 }
 
+TEST(HumanRig, EverySkeletonOfARigGetsThePartsItsRecipeReadsAndNoneSharesThem) {
+    // Parts with every kind of field, one left at its defaults, one tinted; a rotated, scaled bone.
+    const char* rig = R"({ "bones": [
+      { "name": "Hips", "position": [0, 1, 0], "rotation": [0, 30, 0],
+        "part": { "shape": "Wedge", "size": [0.3, 0.2, 0.1], "center": [0, 0.1, 0], "taper": 0.5,
+                  "color": "#336699", "slot": "bottom" } },
+      { "name": "Spine", "parent": "Hips", "position": [0, 0.2, 0], "rotation": [10, 0, 5], "part": {} },
+      { "name": "Head", "parent": "Spine", "position": [0, 0.4, 0.05],
+        "part": { "size": [0.2, 0.25, 0.2], "color": "#E0B090", "slot": "skin" } } ] })";
+    AnimAssets a(R"({ "layers": [ { "name": "Base", "states": [] } ] })",
+                 {{"resources/Anim/Rigs/Small.json", rig}});
+    auto rigData = a.app.app.Get<AnimationLibrary>().LoadRig("Anim/Rigs/Small");
+    ASSERT_NE(rigData, nullptr);
+    const Json recipe = Json::parse(rig);
+    auto build = [&](const char* name, std::vector<PartTint> tints) -> Skeleton& {
+        auto& sk = GameObject::Create(name).AddComponent<Skeleton>();
+        sk.tints = std::move(tints);
+        sk.Build(rigData);
+        return sk;
+    };
+    Skeleton& first = build("First", {});
+    // A change to one skeleton's part stays with it.
+    first.bone(0)->GetComponent<BonePart>()->size = vec3(9);
+    first.bone(2)->GetComponent<BonePart>()->slot = "changed";
+    Skeleton& second = build("Second", {{"skin", Color(0, 1, 0)}});
+    WriteContext wc;
+    for (int i = 0; i < second.boneCount(); ++i) {
+        SCOPED_TRACE(rigData->bones[i].name);
+        // What reading the recipe's part into a new part gives, field by field.
+        auto& scratch = GameObject::Create("Scratch").AddComponent<BonePart>();
+        ReadContext ctx;
+        detail::ReadRecord(recipe["bones"][i]["part"], &scratch, TypeOf<BonePart>(), ctx);
+        EXPECT_TRUE(ctx.errors.empty());
+        if (i == 2) scratch.color = Color(0, 1, 0);  // the tint of its slot
+        BonePart* part = second.bone(i)->GetComponent<BonePart>();
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(detail::WriteRecord(part, nullptr, TypeOf<BonePart>(), wc),
+                  detail::WriteRecord(&scratch, nullptr, TypeOf<BonePart>(), wc));
+        // The inverse bind matrix undoes the bone's world matrix in the bind pose.
+        const mat4 undo = second.InverseBindMatrices()[i] * second.bone(i)->localToWorld();
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(glm::distance(undo[c], mat4(1)[c]), 0, 1e-5f);
+    }
+    EXPECT_EQ(second.HumanBoneIndex(HumanBone::Head), 2);
+    EXPECT_EQ(second.HumanBoneIndex(HumanBone::LeftHand), -1);
+}
+
 TEST(AnimationCheck, NamesTheFileAndPlaceOfEveryUnknownName) {
     AnimAssets t(
         R"({ "parameters": [ { "name": "Go", "type": "trigger" } ],

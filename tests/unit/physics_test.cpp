@@ -291,6 +291,68 @@ TEST(Physics, ABodyGoneAfterOtherCollidersWentLeavesItsPartsOnTheirOwn) {
     EXPECT_EQ(sensorLog.others, std::vector<std::string>{"Ball"});
 }
 
+TEST(Physics, ABodyGoneLetsGoOfWhatBelongedToItAtTheEndWhateverMovedMeanwhile) {
+    TestApp t;
+    auto cart = [](const std::string& name, vec3 at) -> Rigidbody& {
+        GameObject& o = GameObject::Create(name);
+        o.transform().SetPosition(at);
+        auto& rb = o.AddComponent<Rigidbody>();
+        rb.isKinematic = true;
+        return rb;
+    };
+    Rigidbody& a = cart("A", {0, 0, 0});
+    Rigidbody& b = cart("B", {10, 0, 0});
+    auto part = [](const std::string& name, Rigidbody& on, vec3 at) -> BoxCollider& {
+        BoxCollider& box = Box(name, at, {1, 1, 1});
+        box.transform().SetParent(&on.transform());
+        return box;
+    };
+    // One that moves from A to B, one that rides A and then B, one that goes before its body does,
+    // one that comes late, and one that leaves A for no body.
+    BoxCollider& mover = part("Mover", a, {0, 0.5f, 0});
+    BoxCollider& sensor = part("Sensor", a, {3, 0.5f, 0});
+    sensor.isTrigger = true;
+    auto& sensorLog = sensor.gameObject().AddComponent<ContactLog>();
+    BoxCollider& gone = part("Gone", a, {-3, 0.5f, 0});
+    RunSteps(t, 1);
+    BoxCollider& late = part("Late", a, {-6, 0.5f, 0});
+    BoxCollider& leaver = part("Leaver", a, {-9, 0.5f, 0});
+    RunSteps(t, 1);
+    mover.transform().SetParent(&b.transform());
+    mover.transform().SetPosition({13, 0.5f, 0});
+    sensor.transform().SetParent(&b.transform());
+    sensor.transform().SetPosition({16, 0.5f, 0});
+    leaver.transform().SetParent(nullptr);
+    Object::DestroyImmediate(&gone.gameObject());
+    RunSteps(t, 1);
+
+    struct Case {
+        vec3 above;
+        Collider* collider;
+        Rigidbody* body;
+    };
+    auto check = [&](std::initializer_list<Case> cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.collider->gameObject().name());
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast(c.above, {0, -1, 0}, hit));
+            EXPECT_EQ(hit.collider, c.collider);
+            EXPECT_EQ(hit.rigidbody(), c.body);
+        }
+    };
+    check({{{13, 5, 0}, &mover, &b}, {{-6, 5, 0}, &late, &a}, {{-9, 5, 0}, &leaver, nullptr}});
+    Object::DestroyImmediate(&b);
+    Object::DestroyImmediate(&a);
+    RunSteps(t, 1);
+    check({{{13, 5, 0}, &mover, nullptr}, {{-6, 5, 0}, &late, nullptr}, {{-9, 5, 0}, &leaver, nullptr}});
+    // The sensor rests where its body left it, and still meets what passes.
+    Rigidbody& ball = Ball("Ball", {16, 4, 0}, 0.25f);
+    ball.SetVelocity({0, -5, 0});
+    t.Run(1.0);
+    EXPECT_EQ(sensorLog.Count("triggerEnter"), 1);
+    EXPECT_EQ(sensorLog.others, std::vector<std::string>{"Ball"});
+}
+
 TEST(Physics, DynamicBodyMovedByPositionStillMeetsWalls) {
     TestApp t;
     Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
@@ -397,6 +459,36 @@ TEST(Physics, TriggerReportsEnterAndExitOnceEach) {
     EXPECT_EQ(ballLog.Count("triggerExit"), 1);
     EXPECT_EQ(zoneLog.others, std::vector<std::string>{"Ball"});
     EXPECT_EQ(ballLog.Count("collisionEnter"), 0);
+}
+
+TEST(Physics, TriggersThatGoBeforeTheirFirstStepAreForgottenAndWakeAgainWhenBack) {
+    TestApp t;
+    Rigidbody& ball = Ball("Ball", {0, 0, 0}, 0.25f);
+    ball.useGravity = false;
+    std::vector<ContactLog*> logs;
+    std::vector<BoxCollider*> zones;
+    for (int i = 0; i < 6; ++i) {
+        BoxCollider& zone = Box("Zone" + std::to_string(i), {0.1f * static_cast<float>(i), 0, 0}, {2, 2, 2});
+        zone.isTrigger = true;
+        zones.push_back(&zone);
+        logs.push_back(&zone.gameObject().AddComponent<ContactLog>());
+    }
+    RunSteps(t, 1);
+    // Gone while still to wake: 1 for good, 3 and back again at once, 5 back a second later.
+    Object::DestroyImmediate(&zones[1]->gameObject());
+    zones[3]->SetEnabled(false);
+    zones[3]->SetEnabled(true);
+    zones[5]->SetEnabled(false);
+    BoxCollider& late = Box("Late", {0, 0, 0.1f}, {2, 2, 2});
+    late.isTrigger = true;
+    auto& lateLog = late.gameObject().AddComponent<ContactLog>();
+    t.Run(1.0);
+    zones[5]->SetEnabled(true);
+    t.Run(1.0);
+    // Back again, they meet the ball anew.
+    for (int i : {0, 2, 3, 4, 5})
+        EXPECT_EQ(logs[i]->Count("triggerEnter"), i == 3 || i == 5 ? 2 : 1) << zones[i]->gameObject().name();
+    EXPECT_EQ(lateLog.Count("triggerEnter"), 1);
 }
 
 /// Hears only a pair's start, so a pair that keeps touching has nothing to tell it.

@@ -153,8 +153,9 @@ void BulletPhysics::Remove(Collider& collider) {
         rec.shape.reset();
         BuildBody(*owner);
     }
-    std::erase(awake_, &rec);
+    if (rec.awake) awake_[rec.awakeAt] = nullptr;
     if (rec.looked) looked_[rec.lookedAt] = nullptr;
+    Unlink(rec);
     colliderIndex_.erase(it);
     still_[rec.slot] = {};
     colliders_[rec.slot].reset();
@@ -188,11 +189,12 @@ void BulletPhysics::Remove(Rigidbody& body) {
     if (it == bodyIndex_.end()) return;
     BodyRec& rec = *it->second;
     Extract(rec.obj);
-    // The holes of colliders removed before are passed over rather than closed: closing them moves
-    // the whole list, once per body, where the next step closes them all at once. The order of what
-    // is left, so of what Bullet is told, is the same either way.
-    for (auto& c : colliders_) {
-        if (!c) continue;
+    // Its members in the order of the list of colliders, as a walk of that list would meet them: the
+    // order of what Bullet is told stays the same.
+    std::vector<ColliderRec*> members = std::move(rec.members);
+    std::sort(members.begin(), members.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
+    for (ColliderRec* c : members) {
         if (c->owner == &rec) {
             c->owner = nullptr;
             c->desc = {};  // rebuilt on its own at the next refresh
@@ -202,15 +204,41 @@ void BulletPhysics::Remove(Rigidbody& body) {
         }
         if (c->own && c->own->body == &rec) {
             c->own->body = nullptr;
-            if (c->own->kind == Obj::Trigger)
-                awake_.push_back(c.get());  // resting now: placed at the next step
+            if (c->own->kind == Obj::Trigger) Wake(*c);  // resting now: placed at the next step
         }
+        Link(*c);
     }
     rec.obj.children.clear();
     bodyIndex_.erase(it);
     ++bodiesRevision_;
     bodies_.erase(std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == &rec; }));
     structureDirty_ = true;
+}
+
+void BulletPhysics::Link(ColliderRec& rec) {
+    BodyRec* const now[2] = {rec.owner, rec.own ? rec.own->body : nullptr};
+    for (BodyRec* old : rec.linked)
+        if (old && old != now[0] && old != now[1]) std::erase(old->members, &rec);
+    for (int i = 0; i < 2; ++i)
+        if (now[i] && now[i] != rec.linked[0] && now[i] != rec.linked[1] && (i == 0 || now[1] != now[0]))
+            now[i]->members.push_back(&rec);
+    rec.linked[0] = now[0];
+    rec.linked[1] = now[1];
+}
+
+void BulletPhysics::Wake(ColliderRec& rec) {
+    if (rec.awake) return;
+    rec.awake = true;
+    rec.awakeAt = awake_.size();
+    awake_.push_back(&rec);
+}
+
+void BulletPhysics::Unlink(ColliderRec& rec) {
+    for (BodyRec*& b : rec.linked)
+        if (b) {
+            std::erase(b->members, &rec);
+            b = nullptr;
+        }
 }
 
 void BulletPhysics::Insert(Obj& obj) {
@@ -230,8 +258,7 @@ void BulletPhysics::Insert(Obj& obj) {
     if (obj.kind == Obj::Trigger && !obj.body) {
         obj.rb->forceActivationState(ACTIVE_TAG);
         obj.wakeNext = true;  // its first step meets whatever lies in it
-        if (std::find(awake_.begin(), awake_.end(), obj.collider) == awake_.end())
-            awake_.push_back(obj.collider);
+        Wake(*obj.collider);
     } else if (obj.kind != Obj::Body && obj.kind != Obj::Static)
         obj.rb->forceActivationState(DISABLE_DEACTIVATION);
     obj.inWorld = true;
@@ -745,6 +772,7 @@ void BulletPhysics::Refresh() {
         }
         if (c->owner != owner && c->owner) c->owner->dirty = true;
         c->owner = owner;
+        Link(*c);
         // A shape that could not be made is tried again at every step, as its description asks.
         c->inputsKnown = c->valid || c->desc.role == ShapeDesc::None || c->desc.role == ShapeDesc::Wheel;
         if (c->inputsKnown) c->inputs = ReadInputs(*c);
@@ -755,9 +783,12 @@ void BulletPhysics::Refresh() {
         if (b->body->isKinematic != b->kinematic) b->dirty = true;
         if (b->obj.rb && b->obj.layer != b->body->gameObject().layer()) b->dirty = true;
         if (!b->dirty) continue;
+        // Its colliders in the order of the list, as a walk of the list finds them.
         b->obj.children.clear();
-        for (auto& c : colliders_)
-            if (c->owner == b.get() && c->valid) b->obj.children.push_back(c.get());
+        for (ColliderRec* c : b->members)
+            if (c->owner == b.get() && c->valid) b->obj.children.push_back(c);
+        std::sort(b->obj.children.begin(), b->obj.children.end(),
+                  [](const ColliderRec* x, const ColliderRec* y) { return x->slot < y->slot; });
         BuildBody(*b);
         rebuilt = true;
     }
@@ -799,6 +830,7 @@ void BulletPhysics::Refresh() {
             if (c->own->body != on) {
                 Extract(*c->own);
                 c->own->body = on;
+                Link(*c);
                 Insert(*c->own);
             }
             if (c->own->layer != c->desc.layer) {
@@ -879,18 +911,22 @@ void BulletPhysics::PushIn(float dt) {
             push.push_back(c);
         }
     looked_.clear();
-    push.insert(push.end(), awake_.begin(), awake_.end());
+    for (ColliderRec* c : awake_)
+        if (c) {
+            c->awake = false;
+            push.push_back(c);
+        }
+    awake_.clear();
     std::sort(push.begin(), push.end(),
               [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
     push.erase(std::unique(push.begin(), push.end()), push.end());
-    awake_.clear();
     for (ColliderRec* c : push) {
         if (!c->own || !c->own->inWorld) continue;
         Obj& obj = *c->own;
         PushStatic(obj);
         if (obj.kind == Obj::Trigger && !obj.body &&
             (obj.wakeNext || obj.rb->getActivationState() != ISLAND_SLEEPING))
-            awake_.push_back(c);
+            Wake(*c);
     }
     for (auto& rp : bodies_) {
         BodyRec& rec = *rp;

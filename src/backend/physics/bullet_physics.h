@@ -106,6 +106,12 @@ struct ColliderRec {
     /// Looked at by a refresh since the last step's placing: its place in the list of those.
     bool looked = false;
     size_t lookedAt = 0;
+    /// In the list of resting triggers that are awake or to wake: its place there.
+    bool awake = false;
+    size_t awakeAt = 0;
+    /// The bodies whose lists of members hold it (BodyRec::members): its owner, and the body its own
+    /// object rides on; as last linked.
+    BodyRec* linked[2] = {nullptr, nullptr};
 };
 
 /// One object in the Bullet world.
@@ -155,6 +161,8 @@ struct BodyRec {
     vec3 drawPos{0};
     quat drawRot{1, 0, 0, 0};
     std::vector<WheelCollider*> wheels;
+    /// The colliders it owns or that ride on it, in no order: what its removal has to let go of.
+    std::vector<ColliderRec*> members;
 };
 
 /// A pair of colliders touching in a step.
@@ -222,6 +230,11 @@ private:
     void BuildShape(ColliderRec& rec);
     void BuildOwn(ColliderRec& rec);
     void BuildBody(BodyRec& rec);
+    /// Brings the lists of members of the bodies a collider belonged to and belongs to up to date.
+    static void Link(ColliderRec& rec);
+    static void Unlink(ColliderRec& rec);
+    /// Puts a resting trigger in the list of those awake, once.
+    void Wake(ColliderRec& rec);
     void Insert(Obj& obj);
     void Extract(Obj& obj);
     void ApplyBodySettings(BodyRec& rec);
@@ -283,7 +296,7 @@ private:
     uint64_t stillStructure_ = ~uint64_t{0};  ///< the structure revision its transforms were read at
     /// Colliders that a refresh looked at since the last placing (a query refreshes too; one removed
     /// since leaves a null), and resting triggers that are awake or to wake: of the colliders of their
-    /// own, the only ones whose placing can do anything.
+    /// own, the only ones whose placing can do anything. One removed from `awake_` leaves a null.
     std::vector<ColliderRec*> looked_, awake_, push_;
     vec3 gravity_{0};
     PairList pairs_;  ///< of the last step

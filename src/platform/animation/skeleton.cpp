@@ -143,6 +143,20 @@ bool Rig::InSubtree(int bone, int ancestor) const {
     return false;
 }
 
+namespace {
+std::vector<mat4> InverseBinds(const std::vector<RigBone>& bones) {
+    std::vector<mat4> bindWorld(bones.size()), inverse(bones.size());
+    for (size_t i = 0; i < bones.size(); ++i) {
+        const RigBone& rb = bones[i];
+        mat4 local = glm::translate(mat4(1), rb.bind.position) * glm::mat4_cast(rb.bind.rotation) *
+                     glm::scale(mat4(1), rb.bind.scale);
+        bindWorld[i] = rb.parent < 0 ? local : bindWorld[rb.parent] * local;
+        inverse[i] = glm::inverse(bindWorld[i]);
+    }
+    return inverse;
+}
+}  // namespace
+
 std::shared_ptr<Rig> Rig::Read(const Json& j, std::string name, ReadContext& ctx) {
     auto rig = std::make_shared<Rig>();
     rig->name = std::move(name);
@@ -186,11 +200,19 @@ std::shared_ptr<Rig> Rig::Read(const Json& j, std::string name, ReadContext& ctx
             ReadContext::Scope f(ctx, "part");
             // Checked against the part's description now, built with the bone later.
             BonePart probe;
-            detail::ReadRecord(bj["part"], &probe, TypeOf<BonePart>(), ctx);
+            const TypeInfo& type = TypeOf<BonePart>();
+            detail::ReadRecord(bj["part"], &probe, type, ctx);
             bone.part = bj["part"];
+            // What the read left in each field it named is what it leaves in every new part.
+            if (bone.part->is_object())
+                for (auto& [key, value] : bone.part->items())
+                    if (const FieldInfo* f = type.FindField(key))
+                        bone.partFields.emplace_back(f, f->get(&probe));
         }
+        bone.human = HumanBoneByName(bone.name);
         rig->bones.push_back(std::move(bone));
     }
+    rig->inverseBind = InverseBinds(rig->bones);
     return rig;
 }
 
@@ -219,8 +241,7 @@ void Skeleton::Build(std::shared_ptr<const Rig> r) {
         // A bone that scene data declared (to hang something on it) keeps the rig's part too.
         if (rb.part && !t->GetComponent<BonePart>()) {
             auto& part = t->gameObject().AddComponent<BonePart>();
-            ReadContext ctx;
-            detail::ReadRecord(*rb.part, &part, TypeOf<BonePart>(), ctx);
+            for (const auto& [field, value] : rb.partFields) field->set(&part, value);
             for (const PartTint& tint : tints)
                 if (tint.slot == part.slot) part.color = tint.color;
         }
@@ -228,17 +249,9 @@ void Skeleton::Build(std::shared_ptr<const Rig> r) {
         t->SetLocalRotation(rb.bind.rotation);
         t->SetLocalScale(rb.bind.scale);
         bones_.push_back(t);
-        if (auto h = HumanBoneByName(rb.name)) human_[static_cast<int>(*h)] = static_cast<int>(i);
+        if (rb.human) human_[static_cast<int>(*rb.human)] = static_cast<int>(i);
     }
-    std::vector<mat4> bindWorld(rig_->bones.size());
-    inverseBind_.resize(rig_->bones.size());
-    for (size_t i = 0; i < rig_->bones.size(); ++i) {
-        const RigBone& rb = rig_->bones[i];
-        mat4 local = glm::translate(mat4(1), rb.bind.position) * glm::mat4_cast(rb.bind.rotation) *
-                     glm::scale(mat4(1), rb.bind.scale);
-        bindWorld[i] = rb.parent < 0 ? local : bindWorld[rb.parent] * local;
-        inverseBind_[i] = glm::inverse(bindWorld[i]);
-    }
+    inverseBind_ = rig_->inverseBind;
 }
 
 Transform* Skeleton::GetBoneTransform(HumanBone b) const {

@@ -10,6 +10,7 @@
 //
 // Parents come before their children. Positions are metres in the parent's frame, rotations Euler
 // degrees. A bone's "part" is its own low-poly piece (a jointed limb), so a person needs no skinning.
+#include <any>
 #include <memory>
 #include <optional>
 #include <span>
@@ -104,11 +105,16 @@ struct RigBone {
     int parent = -1;  ///< index of an earlier bone, -1 for the root
     BonePose bind;
     std::optional<Json> part;  ///< fields of its BonePart
+    /// The same fields as read once, in the order given: what reading `part` into a new BonePart sets.
+    std::vector<std::pair<const FieldInfo*, std::any>> partFields;
+    std::optional<HumanBone> human;  ///< its role, by its name
 };
 
 struct Rig {
     std::string name;
     std::vector<RigBone> bones;
+    /// Inverse bind matrices in the root's frame, one per bone: the same for every skeleton of the rig.
+    std::vector<mat4> inverseBind;
     int Find(std::string_view bone) const;
     /// Whether `bone` is `ancestor` or lies under it.
     bool InSubtree(int bone, int ancestor) const;
