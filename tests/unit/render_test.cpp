@@ -1046,6 +1046,56 @@ TEST_F(RenderTest, TheUiIsDrawnOverTheSceneWithClipsAndBlending) {
     game.app.Get<UiSources>().Remove(&rects);
 }
 
+/// The whole screen, its left half sampling the picture's left texel and its right half the right one.
+struct Stretched : UiSource {
+    std::shared_ptr<const Texture> texture;
+    bool alpha = false;
+    void FillUi(UiBatch& b) override {
+        const float w = static_cast<float>(b.screenWidth), h = static_cast<float>(b.screenHeight);
+        for (vec2 p : {vec2(0), vec2(0, h), vec2(w, h), vec2(0), vec2(w, h), vec2(w, 0)})
+            b.vertices.push_back({p, {p.x / w, 0.5f}, Color::White()});
+        b.calls.push_back({texture, std::nullopt, 0, 6, alpha});
+    }
+};
+
+TEST_F(RenderTest, APictureWhiteButForItsAlphaDrawsAsItIsAndTakesColourFromAChangeOfItsRows) {
+    // The device holds such a picture as its alpha alone: what is drawn must not tell.
+    Camera& cam = MakeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    auto picture = std::make_shared<Texture>(2, 1, Color(1, 1, 1, 1));
+    picture->filter = Texture::Filter::Point;
+    picture->mipmaps = false;
+    picture->SetPixel(1, 0, {1, 1, 1, 0.2f});
+    picture->Apply();
+    Stretched quad;
+    quad.texture = picture;
+    game.app.Get<UiSources>().Add(&quad);
+    for (bool alpha : {false, true}) {
+        quad.alpha = alpha;
+        TexturePtr frame = RenderSystem::Get().Capture();
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->GetPixel(10, 45), Color::White()) << alpha;
+        EXPECT_NEAR(frame->GetPixel(150, 45).r, 0.2f, 0.01f) << alpha;
+        EXPECT_NEAR(frame->GetPixel(150, 45).g, 0.2f, 0.01f) << alpha;
+    }
+    // A colour comes in by a change of rows (as a glyph comes into an atlas): it is drawn in colour.
+    quad.alpha = false;
+    picture->SetPixel(1, 0, {1, 0, 0, 1});
+    picture->ApplyRows(0, 1);
+    TexturePtr frame = RenderSystem::Get().Capture();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetPixel(150, 45), Color(1, 0, 0, 1));
+    EXPECT_EQ(frame->GetPixel(10, 45), Color::White());
+    // And white again, wholly: the alpha alone once more.
+    picture->SetPixel(1, 0, {1, 1, 1, 0.2f});
+    picture->Apply();
+    frame = RenderSystem::Get().Capture();
+    EXPECT_NEAR(frame->GetPixel(150, 45).g, 0.2f, 0.01f);
+    EXPECT_NEAR(frame->GetPixel(150, 45).b, 0.2f, 0.01f);
+    game.app.Get<UiSources>().Remove(&quad);
+}
+
 /// A rectangle over the screen as two triangles, in one draw call; `cut` leaves the second triangle
 /// across the other diagonal, so that a quarter of the screen stays open.
 struct Cover : UiSource {

@@ -591,13 +591,34 @@ GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
     return g;
 }
 
+namespace {
+/// Whether every pixel of rows [y0, y1) is white, whatever its alpha.
+bool WhiteRows(const Texture& t, int y0, int y1) {
+    const uint8_t* p = t.data() + static_cast<size_t>(y0) * static_cast<size_t>(t.width()) * 4;
+    const uint8_t* end = t.data() + static_cast<size_t>(y1) * static_cast<size_t>(t.width()) * 4;
+    for (; p < end; p += 4)
+        if ((p[0] & p[1] & p[2]) != 255) return false;
+    return true;
+}
+
+/// The alpha of every pixel of rows [y0, y1), in order.
+std::vector<uint8_t> Alphas(const Texture& t, int y0, int y1) {
+    const size_t from = static_cast<size_t>(y0) * static_cast<size_t>(t.width());
+    std::vector<uint8_t> out(static_cast<size_t>(y1 - y0) * static_cast<size_t>(t.width()));
+    for (size_t i = 0; i < out.size(); ++i) out[i] = t.data()[(from + i) * 4 + 3];
+    return out;
+}
+}  // namespace
+
 GLuint GlDevice::TextureFor(const std::shared_ptr<const Texture>& t) {
     if (!t) return white_.get();
     GpuTexture& g = textures_[t->id()];
     if (g.id && g.version == t->version()) return g.id.get();
     const bool fresh = !g.id;
     if (fresh) g.id = gl::Texture::Make();
-    const std::optional<std::pair<int, int>> rows = fresh ? std::nullopt : t->RowsChangedSince(g.version);
+    std::optional<std::pair<int, int>> rows = fresh ? std::nullopt : t->RowsChangedSince(g.version);
+    // Rows that bring a colour into a picture held as its alpha alone: the whole goes again, in colour.
+    if (rows && g.alphaOnly && !WhiteRows(*t, rows->first, rows->second)) rows.reset();
     g.owner = t;
     g.version = t->version();
     glBindTexture(GL_TEXTURE_2D, g.id.get());
@@ -605,15 +626,43 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<const Texture>& t) {
     const bool mipmaps = smooth && t->mipmaps;
     if (rows) {
         // Only some rows changed (a glyph added to an atlas): the rest of a large picture stays.
-        const size_t row = static_cast<size_t>(t->width()) * 4;
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->first, t->width(), rows->second - rows->first, GL_RGBA,
-                        GL_UNSIGNED_BYTE, t->data() + row * static_cast<size_t>(rows->first));
+        if (g.alphaOnly) {
+            const std::vector<uint8_t> alphas = Alphas(*t, rows->first, rows->second);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->first, t->width(), rows->second - rows->first, GL_RED,
+                            GL_UNSIGNED_BYTE, alphas.data());
+        } else {
+            const size_t row = static_cast<size_t>(t->width()) * 4;
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->first, t->width(), rows->second - rows->first, GL_RGBA,
+                            GL_UNSIGNED_BYTE, t->data() + row * static_cast<size_t>(rows->first));
+        }
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         return g.id.get();
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 t->data());
-    uploadedSinceSweep_ += t->byteSize();
+    // A picture without smaller copies that is white in every pixel but for its alpha (the font atlas)
+    // goes as its alpha alone, a quarter of the bytes for the driver to keep. Its sampler answers one
+    // for the three colours: every shader reads the very same values as from the picture in colour.
+    // (Mipmaps of a picture so held would be built by code of their own, one more to make at first use.)
+    const bool alphaOnly = !mipmaps && WhiteRows(*t, 0, t->height());
+    if (!fresh && alphaOnly != g.alphaOnly) {
+        // Another kind of storage: a texture of its own, so that no level of the old kind is left.
+        g.id = gl::Texture::Make();
+        glBindTexture(GL_TEXTURE_2D, g.id.get());
+    }
+    g.alphaOnly = alphaOnly;
+    if (alphaOnly) {
+        const std::vector<uint8_t> alphas = Alphas(*t, 0, t->height());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width(), t->height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     alphas.data());
+        uploadedSinceSweep_ += alphas.size();
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->data());
+        uploadedSinceSweep_ += t->byteSize();
+    }
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps  ? GL_LINEAR_MIPMAP_NEAREST
@@ -904,16 +953,21 @@ void GlDevice::WarmUp() {
         triangles[k]->RecalculateNormals();
         if (k) triangles[k]->SetColors({Color::White(), Color::Black(), Color::White()});
     }
+    // Pictures in colour; a white one is held as its alpha alone (see TextureFor), and samples with
+    // code of its own.
+    const Color grey(0.5f, 0.5f, 0.5f, 1);
     std::vector<TexturePtr> pictures;
     for (Texture::Wrap wrap : {Texture::Wrap::Clamp, Texture::Wrap::Repeat}) {
-        auto t = std::make_shared<Texture>(4, 4, Color::White());
+        auto t = std::make_shared<Texture>(4, 4, grey);
         t->wrap = wrap;
         pictures.push_back(t);
     }
+    auto white = std::make_shared<Texture>(4, 4, Color::White());
+    white->mipmaps = false;
     // The driver builds mipmaps with code of its own for each side of a picture being a power of two or
     // not (some 70 ms each, the first time), and the game's pictures come in all four shapes.
     constexpr int kShapes[][2] = {{6, 6}, {4, 6}, {6, 4}};
-    for (const auto& size : kShapes) TextureFor(std::make_shared<Texture>(size[0], size[1], Color::White()));
+    for (const auto& size : kShapes) TextureFor(std::make_shared<Texture>(size[0], size[1], grey));
     ViewData view;
     view.environment.fog = true;
     std::vector<DrawItem> items;
@@ -942,12 +996,14 @@ void GlDevice::WarmUp() {
     for (int i = 0; i < 6; ++i) ui.vertices.push_back({vec2(i % 3 * 8, i / 2 * 8), vec2(0), Color::White()});
     ui.calls.push_back({nullptr, std::nullopt, 0, 3, false});
     ui.calls.push_back({pictures[0], std::nullopt, 3, 3, true});
+    ui.calls.push_back({white, std::nullopt, 3, 3, true});
     DrawUiInto(ui, offscreen_);
     glFinish();
     // What the warm-up uploaded goes with its owners.
     items.clear();
     ui.calls.clear();
     pictures.clear();
+    white.reset();
     triangles[0] = triangles[1] = nullptr;
     Sweep();
 }

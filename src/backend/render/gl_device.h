@@ -65,6 +65,9 @@ private:
         std::weak_ptr<const Texture> owner;
         uint64_t version = 0;
         gl::Texture id;
+        /// Every pixel's colour is white: the driver holds the alpha alone, one byte a pixel, and the
+        /// sampler hands white back for the colour (see TextureFor).
+        bool alphaOnly = false;
     };
     struct Target {
         int width = 0, height = 0;
