@@ -75,6 +75,26 @@ ColliderRec* Obj::RecAt(int childIndex) const {
     return children.empty() ? nullptr : children.front();
 }
 
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (body->isKinematicObject()) kinematic_.push_back(body);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    if (auto it = std::find(kinematic_.begin(), kinematic_.end(), body); it != kinematic_.end()) {
+        *it = kinematic_.back();
+        kinematic_.pop_back();
+    }
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // What the general world does for each of its objects that is kinematic and awake.
+    for (btRigidBody* body : kinematic_)
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+}
+
 bool Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     auto* a = static_cast<Obj*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
     auto* b = static_cast<Obj*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
@@ -97,8 +117,8 @@ BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), f
     oneChildPairFuncs_ = AnswerPairsOfOneChildCompoundsDirectly(*dispatcher_, *config_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     world_->getSolverInfo().m_splitImpulse = true;
     // Boxes are refreshed only for what is awake: a static object that the game moves has its box
