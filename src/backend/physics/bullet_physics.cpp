@@ -1179,14 +1179,17 @@ struct Listeners {
     }
 };
 
-/// Whether a component on any of the listening objects may act on the hook: a pair that keeps touching
-/// is told only when a type has it and an instance of it listens now, and costs nothing otherwise.
-bool AnyMayHear(const Listeners& who, uint32_t hook) {
-    for (int k = 0; k < who.count; ++k) {
-        const GameObject* o = who.objects[k].get();
+/// Whether a component on any of the objects that hear about a collider's contacts (its own and its
+/// body's; the collider is known to be there) may act on the hook: a pair that keeps touching is
+/// told only when a type has it and an instance of it listens now, and costs nothing otherwise (no
+/// handles are made for it).
+bool AnyMayHear(Collider& c, Rigidbody* body, uint32_t hook) {
+    const GameObject* objects[2] = {&c.gameObject(), nullptr};
+    if (body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
+    for (const GameObject* o : objects) {
         if (!o || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (c && Hooks::MayHear(*c, hook)) return true;
+        for (const auto& comp : o->components())
+            if (comp && Hooks::MayHear(*comp, hook)) return true;
     }
     return false;
 }
@@ -1263,12 +1266,14 @@ void BulletPhysics::Dispatch(PairList& now) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
-        const Listeners la(*a);
-        const Listeners lb(*b);
         if (e.phase == Stay) {
             const uint32_t hook = e.pair.trigger ? kHookTriggerStay : kHookCollisionStay;
-            if (!AnyMayHear(la, hook) && !AnyMayHear(lb, hook)) continue;
+            Rigidbody* bodyA = BodyOf(a);
+            Rigidbody* bodyB = BodyOf(b);
+            if (!AnyMayHear(*a, bodyA, hook) && !AnyMayHear(*b, bodyB, hook)) continue;
         }
+        const Listeners la(*a);
+        const Listeners lb(*b);
         if (e.pair.trigger) {
             Ref<Collider> ra = e.a, rb = e.b;
             auto tell = [&](const Listeners& who, const Ref<Collider>& other) {
