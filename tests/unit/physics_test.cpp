@@ -527,6 +527,27 @@ TEST(Physics, StaysReachEveryTypeThatHearsThemWhenOthersDoNot) {
     }
 }
 
+TEST(Physics, StaysOfAChildColliderReachItsBodysObjectAlone) {
+    // The child's own object and the floor hear nothing of stays: the body's object is the only one.
+    for (const bool trigger : {true, false}) {
+        SCOPED_TRACE(trigger ? "trigger" : "collision");
+        TestApp t;
+        BoxCollider& floor = Box("Floor", {0, 0, 0}, {20, 1, 20});
+        floor.isTrigger = trigger;
+        floor.gameObject().AddComponent<EnterOnly>();
+        GameObject& held = GameObject::Create("Held");
+        held.transform().SetPosition({0, 0.7f, 0});
+        auto& body = held.AddComponent<Rigidbody>();
+        body.useGravity = !trigger;
+        GameObject& part = GameObject::Create("Part", &held.transform());
+        part.AddComponent<SphereCollider>().radius = 0.5f;
+        part.AddComponent<EnterOnly>();
+        auto& log = held.AddComponent<ContactLog>();
+        t.Run(0.5);
+        EXPECT_GT(log.Count(trigger ? "triggerStay" : "collisionStay"), 10);
+    }
+}
+
 TEST(Physics, CharacterWalksUpSlopesWithinItsLimit) {
     for (float degrees : {30.f, 60.f}) {
         TestApp t;

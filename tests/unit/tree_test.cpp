@@ -95,6 +95,16 @@ public:
 };
 CT_TASK(Flag, Conditional);
 
+/// Hears its object's trigger contacts keep on, and runs while its flag is up.
+class StayWhile : public Action {
+public:
+    Var<SharedBool> flag = false;
+    static void Describe(Type<StayWhile>& type) { type.Field("flag", &StayWhile::flag); }
+    TaskStatus OnUpdate() override { return flag.Value() ? TaskStatus::Running : TaskStatus::Success; }
+    void OnTriggerStay(Collider&) override {}
+};
+CT_TASK(StayWhile, Action);
+
 enum class Mood { 正常, 死亡 };
 }  // namespace
 
@@ -527,6 +537,49 @@ TEST_F(TreeFixture, AContactThatKeepsOnIsHeardFromTheStepATaskThatHearsItRuns) {
     mover.AddComponent<BehaviorTree>().SetAsset("BT/all");
     game->Run(0.3);
     EXPECT_GT(stays("late"), 5);
+}
+
+TEST_F(TreeFixture, ATreeHearsAStayExactlyWhileATaskThatHearsItRuns) {
+    // However the hearing task stops (by itself, aborted from above, with its tree) and starts
+    // again, the tree's answer follows it from the next frame.
+    struct Case {
+        const char* how;
+        const char* nodes;
+        bool byTree;  // stopped and started by switching the tree off and on, not by the flag
+    };
+    const Case cases[] = {
+        {"ends by itself",
+         R"({"type": "Repeater", "repeatForever": true, "children": [{"type": "Sequence", "children": [
+             {"type": "StayWhile", "flag": {"var": "on"}}, {"type": "Flag", "flag": {"var": "on"}},
+             {"type": "Inverter", "children": [{"type": "Flag", "flag": {"var": "on"}}]}]}]})",
+         false},
+        {"aborted by the condition over it",
+         R"({"type": "Repeater", "repeatForever": true, "children": [{"type": "ConditionalEvaluator",
+             "conditional": {"type": "Flag", "flag": {"var": "on"}},
+             "children": [{"type": "StayWhile", "flag": true}]}]})",
+         false},
+        {"stopped with its tree", R"({"type": "StayWhile", "flag": true})", true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.how);
+        Start({{"BT/t", Tree(k.nodes, R"({"on": {"kind": "SharedBool", "value": true}})")}});
+        BehaviorTree& bt = Spawn("BT/t");
+        game->Run(0.1);
+        // The composites and decorators running over it learn that they do not hear it.
+        int standIn = 0;
+        Hooks::TriggerStay(bt, *reinterpret_cast<Collider*>(&standIn));
+        for (const bool on : {false, true, false, true}) {
+            SCOPED_TRACE(on ? "on" : "off");
+            if (k.byTree)
+                bt.SetEnabled(on);
+            else
+                bt.SetVariableValue("on", on);
+            game->Frame();
+            game->Frame();
+            ASSERT_TRUE(bt.instance());
+            EXPECT_EQ(bt.instance()->Hears(kContactTriggerStay), on);
+        }
+    }
 }
 
 TEST_F(TreeFixture, ALoopWhoseTreeIsSwitchedOffFromInsideEndsTheFrame) {

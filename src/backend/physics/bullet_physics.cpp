@@ -75,6 +75,26 @@ ColliderRec* Obj::RecAt(int childIndex) const {
     return children.empty() ? nullptr : children.front();
 }
 
+void DynamicsWorld::addRigidBody(btRigidBody* body, int group, int mask) {
+    btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    if (body->isKinematicObject()) kinematic_.push_back(body);
+}
+
+void DynamicsWorld::removeRigidBody(btRigidBody* body) {
+    if (auto it = std::find(kinematic_.begin(), kinematic_.end(), body); it != kinematic_.end()) {
+        *it = kinematic_.back();
+        kinematic_.pop_back();
+    }
+    btDiscreteDynamicsWorld::removeRigidBody(body);
+}
+
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    // What the general world does for each of its objects that is kinematic and awake.
+    for (btRigidBody* body : kinematic_)
+        if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject())
+            body->saveKinematicState(timeStep);
+}
+
 bool Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     auto* a = static_cast<Obj*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
     auto* b = static_cast<Obj*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
@@ -97,8 +117,8 @@ BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), f
     oneChildPairFuncs_ = AnswerPairsOfOneChildCompoundsDirectly(*dispatcher_, *config_);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get());
+    world_ =
+        std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
     world_->getPairCache()->setOverlapFilterCallback(&filter_);
     world_->getSolverInfo().m_splitImpulse = true;
     // Boxes are refreshed only for what is awake: a static object that the game moves has its box
@@ -1195,14 +1215,17 @@ struct Listeners {
     }
 };
 
-/// Whether a component on any of the listening objects may act on the hook: a pair that keeps touching
-/// is told only when a type has it and an instance of it listens now, and costs nothing otherwise.
-bool AnyMayHear(const Listeners& who, uint32_t hook) {
-    for (int k = 0; k < who.count; ++k) {
-        const GameObject* o = who.objects[k].get();
+/// Whether a component on any of the objects that hear about a collider's contacts (its own and its
+/// body's; the collider is known to be there) may act on the hook: a pair that keeps touching is
+/// told only when a type has it and an instance of it listens now, and costs nothing otherwise (no
+/// handles are made for it).
+bool AnyMayHear(Collider& c, Rigidbody* body, uint32_t hook) {
+    const GameObject* objects[2] = {&c.gameObject(), nullptr};
+    if (body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
+    for (const GameObject* o : objects) {
         if (!o || !o->activeInHierarchy()) continue;
-        for (const auto& c : o->components())
-            if (c && Hooks::MayHear(*c, hook)) return true;
+        for (const auto& comp : o->components())
+            if (comp && Hooks::MayHear(*comp, hook)) return true;
     }
     return false;
 }
@@ -1279,12 +1302,14 @@ void BulletPhysics::Dispatch(PairList& now) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
-        const Listeners la(*a);
-        const Listeners lb(*b);
         if (e.phase == Stay) {
             const uint32_t hook = e.pair.trigger ? kHookTriggerStay : kHookCollisionStay;
-            if (!AnyMayHear(la, hook) && !AnyMayHear(lb, hook)) continue;
+            Rigidbody* bodyA = BodyOf(a);
+            Rigidbody* bodyB = BodyOf(b);
+            if (!AnyMayHear(*a, bodyA, hook) && !AnyMayHear(*b, bodyB, hook)) continue;
         }
+        const Listeners la(*a);
+        const Listeners lb(*b);
         if (e.pair.trigger) {
             Ref<Collider> ra = e.a, rb = e.b;
             auto tell = [&](const Listeners& who, const Ref<Collider>& other) {

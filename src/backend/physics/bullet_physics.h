@@ -185,6 +185,26 @@ struct PairList {
     }
 };
 
+/// The dynamics world, which keeps a list of its kinematic objects: at the start of each step their
+/// poses are kept to give their speeds, and the general world finds them by a walk of all its
+/// objects, the city's thousands of still ones among them. Each kinematic object keeps only its own
+/// pose and speed, so the order they are taken in changes nothing.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    /// An object's kinematic flag is set before it comes in and stays while it is in.
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+    /// The objects whose speeds the step's start keeps, in no particular order.
+    const std::vector<btRigidBody*>& kinematic() const { return kinematic_; }
+
+protected:
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    std::vector<btRigidBody*> kinematic_;
+};
+
 class Filter : public btOverlapFilterCallback {
 public:
     explicit Filter(const PhysicsSettings& s) : settings(s) {}
@@ -262,7 +282,7 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> world_;
+    std::unique_ptr<DynamicsWorld> world_;
     btSphereShape placeholder_{0.1f};
     // In the order they came: the order of work is the same in every run. A removed record leaves an
     // empty place, closed up (order kept) before the next step's work: a scene's thousands of

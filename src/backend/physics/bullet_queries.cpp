@@ -1,6 +1,7 @@
 // Casts, overlaps and the character controller's sliding move.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "backend/physics/bullet_physics.h"
 #include "platform/core/application.h"
@@ -24,9 +25,24 @@ Obj* ObjOfProxy(btBroadphaseProxy* p) {
     return static_cast<Obj*>(static_cast<btCollisionObject*>(p->m_clientObject)->getUserPointer());
 }
 
+/// Which objects a query may meet: a test that the query borrows for its length, named where the
+/// query is made (a temporary would not bind), and called with no allocation or copy.
+class PassRef {
+public:
+    template <class F>
+    requires(!std::is_same_v<std::remove_cv_t<F>, PassRef>)
+        PassRef(F& test)  // NOLINT: made from the test itself
+        : test_(&test), call_([](const void* t, const Obj& o) { return (*static_cast<const F*>(t))(o); }) {}
+    bool operator()(const Obj& o) const { return call_(test_, o); }
+
+private:
+    const void* test_;
+    bool (*call_)(const void*, const Obj&);
+};
+
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
-    ClosestRay(const btVector3& a, const btVector3& b, std::function<bool(const Obj&)> pass)
-        : ClosestRayResultCallback(a, b), pass_(std::move(pass)) {
+    ClosestRay(const btVector3& a, const btVector3& b, PassRef pass)
+        : ClosestRayResultCallback(a, b), pass_(pass) {
         m_flags |= kPreciseRays;
     }
     bool needsCollision(btBroadphaseProxy* p) const override {
@@ -38,11 +54,11 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
         return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     int child = -1;
-    std::function<bool(const Obj&)> pass_;
+    PassRef pass_;
 };
 
 struct AllRays : btCollisionWorld::RayResultCallback {
-    AllRays(std::function<bool(const Obj&)> pass) : pass_(std::move(pass)) { m_flags |= kPreciseRays; }
+    AllRays(PassRef pass) : pass_(pass) { m_flags |= kPreciseRays; }
     bool needsCollision(btBroadphaseProxy* p) const override {
         Obj* o = ObjOfProxy(p);
         return o && pass_(*o);
@@ -62,12 +78,12 @@ struct AllRays : btCollisionWorld::RayResultCallback {
         btVector3 normal;
     };
     std::vector<Hit> hits;
-    std::function<bool(const Obj&)> pass_;
+    PassRef pass_;
 };
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
-    ClosestSweep(const btVector3& a, const btVector3& b, std::function<bool(const Obj&)> pass)
-        : ClosestConvexResultCallback(a, b), pass_(std::move(pass)) {}
+    ClosestSweep(const btVector3& a, const btVector3& b, PassRef pass)
+        : ClosestConvexResultCallback(a, b), pass_(pass) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         Obj* o = ObjOfProxy(p);
         return o && pass_(*o);
@@ -77,12 +93,11 @@ struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
         return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
     }
     int child = -1;
-    std::function<bool(const Obj&)> pass_;
+    PassRef pass_;
 };
 
 struct Overlaps : btCollisionWorld::ContactResultCallback {
-    Overlaps(const btCollisionObject* probe, std::function<bool(const Obj&)> pass)
-        : probe_(probe), pass_(std::move(pass)) {}
+    Overlaps(const btCollisionObject* probe, PassRef pass) : probe_(probe), pass_(pass) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         Obj* o = ObjOfProxy(p);
         return o && pass_(*o);
@@ -100,14 +115,13 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
         return 0;
     }
     const btCollisionObject* probe_;
-    std::function<bool(const Obj&)> pass_;
+    PassRef pass_;
     std::vector<Collider*> found;
 };
 
 /// The deepest overlap of a probe, and the way out of it.
 struct Push : btCollisionWorld::ContactResultCallback {
-    Push(const btCollisionObject* probe, std::function<bool(const Obj&)> pass)
-        : probe_(probe), pass_(std::move(pass)) {}
+    Push(const btCollisionObject* probe, PassRef pass) : probe_(probe), pass_(pass) {}
     bool needsCollision(btBroadphaseProxy* p) const override {
         Obj* o = ObjOfProxy(p);
         return o && pass_(*o);
@@ -123,7 +137,7 @@ struct Push : btCollisionWorld::ContactResultCallback {
         return 0;
     }
     const btCollisionObject* probe_;
-    std::function<bool(const Obj&)> pass_;
+    PassRef pass_;
     float depth = 0;
     vec3 normal{0, 1, 0};
 };
@@ -151,7 +165,8 @@ bool BulletPhysics::Raycast(vec3 origin, vec3 direction, float maxDistance, uint
     if (structureDirty_) Refresh();
     const float len = std::min(maxDistance, kMaxCast);
     const btVector3 from = B(origin), to = B(origin + direction * len);
-    ClosestRay cb(from, to, [&](const Obj& o) { return Passes(o, mask, hitTriggers); });
+    const auto pass = [&](const Obj& o) { return Passes(o, mask, hitTriggers); };
+    ClosestRay cb(from, to, pass);
     world_->rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     const Obj* o = ObjOf(cb.m_collisionObject);
@@ -166,7 +181,8 @@ std::vector<RaycastHit> BulletPhysics::RaycastAll(vec3 origin, vec3 direction, f
     if (structureDirty_) Refresh();
     const float len = std::min(maxDistance, kMaxCast);
     const btVector3 from = B(origin), to = B(origin + direction * len);
-    AllRays cb([&](const Obj& o) { return Passes(o, mask, hitTriggers); });
+    const auto pass = [&](const Obj& o) { return Passes(o, mask, hitTriggers); };
+    AllRays cb(pass);
     world_->rayTest(from, to, cb);
     std::stable_sort(cb.hits.begin(), cb.hits.end(),
                      [](auto& a, auto& b) { return a.fraction < b.fraction; });
@@ -186,8 +202,8 @@ bool BulletPhysics::SphereCast(vec3 origin, float radius, vec3 direction, float 
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), B(origin));
     const btTransform to(btQuaternion::getIdentity(), B(origin + direction * len));
-    ClosestSweep cb(from.getOrigin(), to.getOrigin(),
-                    [&](const Obj& o) { return Passes(o, mask, hitTriggers); });
+    const auto pass = [&](const Obj& o) { return Passes(o, mask, hitTriggers); };
+    ClosestSweep cb(from.getOrigin(), to.getOrigin(), pass);
     world_->convexSweepTest(&sphere, from, to, cb);
     if (!cb.hasHit()) return false;
     const Obj* o = ObjOf(cb.m_hitCollisionObject);
@@ -204,7 +220,8 @@ std::vector<Collider*> BulletPhysics::OverlapSphere(vec3 centre, float radius, u
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), B(centre)));
-    Overlaps cb(&probe, [&](const Obj& o) { return Passes(o, mask, hitTriggers); });
+    const auto pass = [&](const Obj& o) { return Passes(o, mask, hitTriggers); };
+    Overlaps cb(&probe, pass);
     world_->contactTest(&probe, cb);
     return cb.found;
 }
@@ -217,7 +234,8 @@ std::vector<Collider*> BulletPhysics::OverlapBox(vec3 centre, vec3 halfExtents, 
     probe.setCollisionShape(&box);
     probe.setWorldTransform(
         btTransform(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), B(centre)));
-    Overlaps cb(&probe, [&](const Obj& o) { return Passes(o, mask, hitTriggers); });
+    const auto pass = [&](const Obj& o) { return Passes(o, mask, hitTriggers); };
+    Overlaps cb(&probe, pass);
     world_->contactTest(&probe, cb);
     return cb.found;
 }
@@ -242,11 +260,12 @@ void BulletPhysics::ClampFastBodies() {
         const btTransform a(btQuaternion::getIdentity(), B(rec.stepFrom + middle)),
             b(btQuaternion::getIdentity(), B(to + middle));
         const Obj* self = &rec.obj;
-        ClosestSweep cb(a.getOrigin(), b.getOrigin(), [&](const Obj& o) {
+        const auto pass = [&](const Obj& o) {
             if (&o == self || o.kind == Obj::Trigger || (o.kind == Obj::Body && o.noCollide)) return false;
             if (o.body == &rec) return false;
             return settings_.LayersCollide(self->layer, o.layer);
-        });
+        };
+        ClosestSweep cb(a.getOrigin(), b.getOrigin(), pass);
         world_->convexSweepTest(&probe, a, b, cb, 0);
         if (!cb.hasHit()) continue;
         const vec3 n = glm::normalize(G(cb.m_hitNormalWorld));
@@ -267,10 +286,11 @@ bool BulletPhysics::Sweep(const Obj& self, const btConvexShape& shape, vec3 from
                           vec3& normal, vec3& point, const btCollisionObject*& hitObject, int& child) const {
     if (glm::length(to - from) < 1e-7f) return false;
     const btTransform a(btQuaternion::getIdentity(), B(from)), b(btQuaternion::getIdentity(), B(to));
-    ClosestSweep cb(a.getOrigin(), b.getOrigin(), [&](const Obj& o) {
+    const auto pass = [&](const Obj& o) {
         if (&o == &self || o.kind == Obj::Trigger || (o.kind == Obj::Body && o.noCollide)) return false;
         return settings_.LayersCollide(self.layer, o.layer);
-    });
+    };
+    ClosestSweep cb(a.getOrigin(), b.getOrigin(), pass);
     world_->convexSweepTest(&shape, a, b, cb, 0);
     if (!cb.hasHit()) return false;
     fraction = cb.m_closestHitFraction;
@@ -335,10 +355,11 @@ int BulletPhysics::MoveCharacter(CharacterController& cc, vec3 motion) {
     // that start inside a surface pass through it.
     for (int i = 0; i < 4; ++i) {
         self.rb->setWorldTransform(btTransform(btQuaternion::getIdentity(), B(pos)));
-        Push push(self.rb.get(), [&](const Obj& o) {
+        const auto pass = [&](const Obj& o) {
             if (&o == &self || o.kind == Obj::Trigger || (o.kind == Obj::Body && o.noCollide)) return false;
             return settings_.LayersCollide(self.layer, o.layer);
-        });
+        };
+        Push push(self.rb.get(), pass);
         world_->contactTest(self.rb.get(), push);
         if (push.depth <= 1e-4f) break;
         pos += push.normal * (push.depth + skin * 0.5f);

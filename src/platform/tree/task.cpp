@@ -174,13 +174,22 @@ GameObject* Task::DefaultObject(const Var<SharedGameObject>& variable) const {
 
 // ---- Running tasks ----------------------------------------------------------------------------------
 
+void TreeRunner::SetRunning(Task& t, bool running) {
+    t.running_ = running;
+    if (const TaskHost* host = t.host_; host && host->runningByIndex_) {
+        std::vector<uint8_t>& flags = *host->runningByIndex_;
+        if (t.index_ >= 0 && static_cast<size_t>(t.index_) < flags.size())
+            flags[static_cast<size_t>(t.index_)] = running;
+    }
+}
+
 TaskStatus TreeRunner::Run(Task& t) {
     if (!t.running_) {
         // A parent interrupted inside its own tick (its tree stopped from a task) starts no more.
         if (t.parent_ && !t.parent_->running_) return TaskStatus::Failure;
         if (t.startedTick_ == tick_) return TaskStatus::Running;  // again next frame
         t.startedTick_ = tick_;
-        t.running_ = true;
+        SetRunning(t, true);
         t.status_ = TaskStatus::Running;
         t.OnStart();
     }
@@ -188,7 +197,7 @@ TaskStatus TreeRunner::Run(Task& t) {
     if (!t.running_) return s == TaskStatus::Running ? TaskStatus::Failure : s;  // interrupted inside
     if (s == TaskStatus::Inactive) s = TaskStatus::Failure;
     if (s != TaskStatus::Running) {
-        t.running_ = false;
+        SetRunning(t, false);
         t.status_ = s;
         t.OnEnd();
         OnFinished(t);
@@ -203,7 +212,7 @@ void TreeRunner::Abort(Task& t) {
         for (Task* c : p.owned_) Abort(*c);
         for (Task* c : p.children_) Abort(*c);
     }
-    t.running_ = false;
+    SetRunning(t, false);
     t.status_ = TaskStatus::Inactive;
     t.OnEnd();
 }

@@ -335,6 +335,10 @@ public:
 protected:
     virtual void OnFinished(Task&) {}
     int64_t tick_ = 0;
+
+private:
+    /// A task's flag, and its host's copy when the host keeps one.
+    static void SetRunning(Task& t, bool running);
 };
 
 /// A task with children: composites and decorators.

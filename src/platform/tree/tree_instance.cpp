@@ -238,6 +238,8 @@ std::unique_ptr<TreeInstance> TreeInstance::Build(const Json& asset, std::string
         builder.BuildAsset(asset, nullptr);
     }
     if (ctx.errors.size() != before) return nullptr;
+    tree->running_.assign(tree->tasks_.size(), 0);
+    tree->runningByIndex_ = &tree->running_;
     if (owner)
         for (auto& t : tree->tasks_) t->OnAwake();
     return tree;
@@ -413,8 +415,12 @@ const std::vector<Task*>* TreeInstance::HearersOf(uint8_t hook) const {
     if (h.learned == learned) return &h.tasks;
     if (passing_ > 0) return nullptr;  // an outer call walks the list
     h.tasks.clear();
+    h.indices.clear();
     for (auto& t : tasks_)
-        if (t->Hears(hook)) h.tasks.push_back(t.get());
+        if (t->Hears(hook)) {
+            h.tasks.push_back(t.get());
+            h.indices.push_back(t->index());
+        }
     h.learned = learned;
     return &h.tasks;
 }
@@ -446,9 +452,10 @@ void TreeInstance::ForEachListening(uint8_t hook, const std::function<void(Task&
 }
 
 bool TreeInstance::Hears(uint8_t hook) const {
-    if (const std::vector<Task*>* hearers = HearersOf(hook)) {
-        for (const Task* t : *hearers)
-            if (t->running()) return true;  // each of a list that stands hears
+    if (HearersOf(hook)) {
+        const Hearers& h = hearers_[std::countr_zero(hook) % 6];
+        for (const int i : h.indices)
+            if (running_[i]) return true;  // each of a list that stands hears
     } else {
         for (auto& t : tasks_)
             if (t->running() && t->Hears(hook)) return true;

@@ -54,6 +54,10 @@ public:
 
 protected:
     friend struct TaskBuilder;
+    friend class TreeRunner;
+    /// Of a host whose tasks are numbered from 0 by their index, one for each: whether it runs, side
+    /// by side, so that asking of many tasks reads memory that lies together. None for other hosts.
+    std::vector<uint8_t>* runningByIndex_ = nullptr;
     Ref<GameObject> object_;
     VariableTable variables_;
     std::vector<EventListener> listeners_;
@@ -110,13 +114,15 @@ private:
     static Composite* WatchingComposite(Task& condition, TaskStatus& s, Task*& branch);
     std::string path_;
     std::vector<std::unique_ptr<Task>> tasks_;
-    std::vector<Watch> watches_;  ///< by task index: earlier tasks have priority
+    std::vector<uint8_t> running_;  ///< by task index, as each task's own flag
+    std::vector<Watch> watches_;    ///< by task index: earlier tasks have priority
     /// For each contact hook, the tasks (in task order) whose type may hear it as last worked out: a
     /// type only ever learns that it lacks a hook, so the list holds all that may, and is worked out
     /// again once a type has learned something (TaskType::learned). Not while a contact is being
     /// passed on (`passing_`), as a hook may lead to another contact of the same tree.
     struct Hearers {
         std::vector<Task*> tasks;
+        std::vector<int> indices;  ///< theirs
         uint64_t learned = ~uint64_t{0};
     };
     const std::vector<Task*>* HearersOf(uint8_t hook) const;
