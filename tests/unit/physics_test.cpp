@@ -72,6 +72,14 @@ BoxCollider& Box(const std::string& name, vec3 position, vec3 size, int layer = 
     return box;
 }
 
+Rigidbody& KinematicBody(const std::string& name, vec3 position) {
+    GameObject& o = GameObject::Create(name);
+    o.transform().SetPosition(position);
+    auto& rb = o.AddComponent<Rigidbody>();
+    rb.isKinematic = true;
+    return rb;
+}
+
 Rigidbody& Ball(const std::string& name, vec3 position, float radius = 0.5f, int layer = 0) {
     GameObject& o = GameObject::Create(name);
     o.transform().SetPosition(position);
@@ -293,15 +301,8 @@ TEST(Physics, ABodyGoneAfterOtherCollidersWentLeavesItsPartsOnTheirOwn) {
 
 TEST(Physics, ABodyGoneLetsGoOfWhatBelongedToItAtTheEndWhateverMovedMeanwhile) {
     TestApp t;
-    auto cart = [](const std::string& name, vec3 at) -> Rigidbody& {
-        GameObject& o = GameObject::Create(name);
-        o.transform().SetPosition(at);
-        auto& rb = o.AddComponent<Rigidbody>();
-        rb.isKinematic = true;
-        return rb;
-    };
-    Rigidbody& a = cart("A", {0, 0, 0});
-    Rigidbody& b = cart("B", {10, 0, 0});
+    Rigidbody& a = KinematicBody("A", {0, 0, 0});
+    Rigidbody& b = KinematicBody("B", {10, 0, 0});
     auto part = [](const std::string& name, Rigidbody& on, vec3 at) -> BoxCollider& {
         BoxCollider& box = Box(name, at, {1, 1, 1});
         box.transform().SetParent(&on.transform());
@@ -713,15 +714,8 @@ TEST(Physics, ATriggerSphereTouchesAMeshWhereItReachesATriangle) {
 
 TEST(Physics, AColliderBelongsToTheBodyAboveItAfterEveryChange) {
     TestApp t;
-    auto body = [](const std::string& name, vec3 at) -> Rigidbody& {
-        GameObject& o = GameObject::Create(name);
-        o.transform().SetPosition(at);
-        auto& rb = o.AddComponent<Rigidbody>();
-        rb.isKinematic = true;
-        return rb;
-    };
-    Rigidbody& a = body("A", {0, 0, 0});
-    Rigidbody& b = body("B", {10, 0, 0});
+    Rigidbody& a = KinematicBody("A", {0, 0, 0});
+    Rigidbody& b = KinematicBody("B", {10, 0, 0});
     GameObject& part = GameObject::Create("Part", &a.transform());
     auto& box = part.AddComponent<BoxCollider>();
     RunSteps(t, 1);
