@@ -108,6 +108,14 @@ bool Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p
     return a->dynamic() || b->dynamic();
 }
 
+/// A pair's news of a step, told once the lists of pairs are in order.
+struct BulletPhysics::Event {
+    enum Phase { Enter, Stay, Exit } phase;
+    PairState pair;
+    const ContactPoint* points;  ///< in the list of its step
+    Ref<Collider> a, b;
+};
+
 BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), filter_(settings) {
     (void)kInstalled;
     (void)CombineSet;
@@ -127,14 +135,6 @@ BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), f
     gravity_ = settings.gravity;
     world_->setGravity(B(gravity_));
 }
-
-/// A pair's news of a step, told once the lists of pairs are in order.
-struct BulletPhysics::Event {
-    enum Phase { Enter, Stay, Exit } phase;
-    PairState pair;
-    const ContactPoint* points;  ///< in the list of its step
-    Ref<Collider> a, b;
-};
 
 BulletPhysics::~BulletPhysics() {
     // Objects leave the world before their shapes and bodies go.
