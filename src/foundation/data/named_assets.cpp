@@ -78,7 +78,10 @@ void NameScan::Walk(const Json& j, const std::string& file, const std::string& p
 
 void NameScan::AddData(const Json& table, const std::string& file) {
     if (!table.is_object()) return;
-    for (const auto& [key, item] : table.items()) {
+    for (const auto& entry : table.items()) {
+        // Named here, not bound: a lambda below uses them, and not every compiler lets it capture a binding.
+        const std::string& key = entry.key();
+        const Json& item = entry.value();
         if (!item.is_object()) continue;
         const std::string schema = Get<std::string>(item, "_qdxSchema", "");
         auto use = [&](NamedUse::Kind kind, const std::string& prefix, const char* field) {
