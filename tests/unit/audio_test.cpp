@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "backend/audio/openal_output.h"
 #include "platform/assets/asset_check.h"
@@ -272,6 +273,49 @@ TEST_F(AudioGame, MutedAndCrowdedOutSourcesAreSilentButPlayOn) {
     for (float v : loud) peak = std::max(peak, std::abs(v));
     EXPECT_LE(peak, 1.f);
     EXPECT_NEAR(Rms(loud).both() / peak, 0.707f, 0.02f) << "not clipped flat";
+}
+
+TEST_F(AudioGame, ASilentVoiceLeavesTheMixBitForBitAndKeepsTimeWithAHeardOne) {
+    auto source = [&](const char* clip, float pitch) -> AudioSource& {
+        auto& s = GameObject::Create(clip).AddComponent<AudioSource>();
+        s.clip = LoadClip(clip);
+        s.pitch = pitch;
+        s.volume = 0.5f;
+        s.Play();
+        return s;
+    };
+    AudioSource& low = source("low", 1);
+    low.loop = true;
+    AudioSource& heard = source("beep", 1.37f);
+    AudioSource& silent = source("beep", 1.37f);
+    silent.mute = true;
+    silent.loop = true;
+    heard.loop = true;
+    std::vector<std::vector<float>> withSilent;
+    for (int block = 0; block < 12; ++block) {
+        withSilent.push_back(Mix(0.05f));
+        ASSERT_EQ(silent.time(), heard.time()) << "block " << block;
+    }
+    // Once over the end of the clip the shots stop together.
+    heard.loop = silent.loop = false;
+    for (int block = 0; block < 12 && heard.isPlaying(); ++block) {
+        Mix(0.05f);
+        ASSERT_EQ(silent.isPlaying(), heard.isPlaying()) << "block " << block;
+        ASSERT_EQ(silent.time(), heard.time()) << "block " << block;
+    }
+    EXPECT_FALSE(silent.isPlaying());
+    // The same blocks again without the silent one: the same samples, to the bit.
+    low.SetTime(0);
+    heard.loop = true;
+    heard.Play();
+    heard.lastGain[0] = heard.lastGain[1] = -1;
+    low.lastGain[0] = low.lastGain[1] = -1;
+    heard.SetTime(0);
+    for (size_t block = 0; block < withSilent.size(); ++block) {
+        const std::vector<float> alone = Mix(0.05f);
+        ASSERT_EQ(0, std::memcmp(alone.data(), withSilent[block].data(), alone.size() * sizeof(float)))
+            << "block " << block;
+    }
 }
 
 TEST_F(AudioGame, GroupsKeepTheirVoiceLimitAndUnknownNamesWarnOnce) {

@@ -61,6 +61,18 @@ bool AudioSource::MixVoice(Voice& v, bool looping, float* out, int frames, int s
     const int n = c.frames();
     if (n == 0) return false;
     const double step = std::max(0.f, pitch) * c.rate / AudioMixer::kRate;
+    if (gl0 == 0 && gl1 == 0 && gr0 == 0 && gr1 == 0 && std::isfinite(v.volumeScale)) {
+        // Not heard: each sample would add a zero to the mix, which leaves it as it is (the mix starts
+        // at +0 and, made of sums alone, never holds a -0). The voice only moves on.
+        for (int i = skip; i < frames; ++i) {
+            if (v.position >= n) {
+                if (!looping) return false;
+                v.position = std::fmod(v.position, static_cast<double>(n));
+            }
+            v.position += step;
+        }
+        return looping || v.position < n;
+    }
     const int16_t* s = c.samples.data();
     const int ch = c.channels;
     for (int i = skip; i < frames; ++i) {

@@ -36,7 +36,6 @@ void Transform::MarkDirty() {
     hasChanged = true;
     // A watched transform is clean when watching begins, so that its first change comes this way.
     if (watched_) Application::Current().world().NoteWatchedChange();
-    OnMoved();
     for (Transform* c : children_) c->MarkDirty();
 }
 

@@ -78,25 +78,22 @@ public:
 
     static void Describe(Type<Transform>& type);
 
-protected:
-    /// Called when the world matrix is marked stale (for rect transforms and renderers).
-    virtual void OnMoved() {}
-
 private:
     void MarkDirty();
     void Refuse(const char* what) const;
     friend class GameObject;
     friend class World;
 
-    vec3 localPosition_{0};
-    quat localRotation_{1, 0, 0, 0};
-    vec3 localScale_{1};
-    Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
-    mutable mat4 world_{1};
+    // What marking the matrix stale reads and writes lies together, ahead of the local values.
     mutable bool dirty_ = true;
     bool watched_ = false;  ///< as its object is (GameObject::SetWatched)
     uint32_t changes_ = 0;
+    std::vector<Transform*> children_;
+    Transform* parent_ = nullptr;
+    vec3 localPosition_{0};
+    quat localRotation_{1, 0, 0, 0};
+    vec3 localScale_{1};
+    mutable mat4 world_{1};
 };
 
 }  // namespace ct
