@@ -409,10 +409,10 @@ void TreeInstance::ForEachRunning(const std::function<void(Task&)>& f) const {
         if (t->running()) f(*t);
 }
 
-const std::vector<Task*>* TreeInstance::HearersOf(uint8_t hook) const {
+const TreeInstance::Hearers* TreeInstance::HearersOf(uint8_t hook) const {
     Hearers& h = hearers_[std::countr_zero(hook) % 6];
     const uint64_t learned = TaskType::learned();
-    if (h.learned == learned) return &h.tasks;
+    if (h.learned == learned) return &h;
     if (passing_ > 0) return nullptr;  // an outer call walks the list
     h.tasks.clear();
     h.indices.clear();
@@ -422,7 +422,7 @@ const std::vector<Task*>* TreeInstance::HearersOf(uint8_t hook) const {
             h.indices.push_back(t->index());
         }
     h.learned = learned;
-    return &h.tasks;
+    return &h;
 }
 
 void TreeInstance::ForEachListening(uint8_t hook, const std::function<void(Task&)>& f) const {
@@ -432,9 +432,9 @@ void TreeInstance::ForEachListening(uint8_t hook, const std::function<void(Task&
         ~Passing() { --depth; }
     };
     // A task whose type lacks the hook would do nothing with the contact.
-    if (const std::vector<Task*>* hearers = HearersOf(hook)) {
+    if (const Hearers* hearers = HearersOf(hook)) {
         const Passing passing(passing_);
-        for (Task* t : *hearers)
+        for (Task* t : hearers->tasks)
             if (t->running() && t->Hears(hook)) f(*t);
     } else {
         for (auto& t : tasks_)
@@ -452,9 +452,8 @@ void TreeInstance::ForEachListening(uint8_t hook, const std::function<void(Task&
 }
 
 bool TreeInstance::Hears(uint8_t hook) const {
-    if (HearersOf(hook)) {
-        const Hearers& h = hearers_[std::countr_zero(hook) % 6];
-        for (const int i : h.indices)
+    if (const Hearers* hearers = HearersOf(hook)) {
+        for (const int i : hearers->indices)
             if (running_[i]) return true;  // each of a list that stands hears
     } else {
         for (auto& t : tasks_)

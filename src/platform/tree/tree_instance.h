@@ -125,7 +125,7 @@ private:
         std::vector<int> indices;  ///< theirs
         uint64_t learned = ~uint64_t{0};
     };
-    const std::vector<Task*>* HearersOf(uint8_t hook) const;
+    const Hearers* HearersOf(uint8_t hook) const;
     mutable Hearers hearers_[6];
     mutable int passing_ = 0;
     bool finished_ = false;
