@@ -60,6 +60,9 @@ std::unique_ptr<PhysicsEngine> MakeEngine(PhysicsSettings& settings) {
 // The program's physics is Bullet from the start.
 const bool kInstalled = (SetPhysicsEngineFactory(&MakeEngine), true);
 
+/// The order of the list of colliders, which is the order Bullet is told things in.
+bool BySlot(const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; }
+
 }  // namespace
 
 bool Obj::dynamic() const { return kind == Body && body && !body->body->isKinematic; }
@@ -212,8 +215,7 @@ void BulletPhysics::Remove(Rigidbody& body) {
     // Its members in the order of the list of colliders, as a walk of that list would meet them: the
     // order of what Bullet is told stays the same.
     std::vector<ColliderRec*> members = std::move(rec.members);
-    std::sort(members.begin(), members.end(),
-              [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
+    std::sort(members.begin(), members.end(), BySlot);
     for (ColliderRec* c : members) {
         if (c->owner == &rec) {
             c->owner = nullptr;
@@ -807,8 +809,7 @@ void BulletPhysics::Refresh() {
         b->obj.children.clear();
         for (ColliderRec* c : b->members)
             if (c->owner == b.get() && c->valid) b->obj.children.push_back(c);
-        std::sort(b->obj.children.begin(), b->obj.children.end(),
-                  [](const ColliderRec* x, const ColliderRec* y) { return x->slot < y->slot; });
+        std::sort(b->obj.children.begin(), b->obj.children.end(), BySlot);
         BuildBody(*b);
         rebuilt = true;
     }
@@ -937,8 +938,7 @@ void BulletPhysics::PushIn(float dt) {
             push.push_back(c);
         }
     awake_.clear();
-    std::sort(push.begin(), push.end(),
-              [](const ColliderRec* a, const ColliderRec* b) { return a->slot < b->slot; });
+    std::sort(push.begin(), push.end(), BySlot);
     push.erase(std::unique(push.begin(), push.end()), push.end());
     for (ColliderRec* c : push) {
         if (!c->own || !c->own->inWorld) continue;

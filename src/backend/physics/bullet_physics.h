@@ -269,6 +269,9 @@ private:
     void Dispatch(PairList& now);
     Obj* ObjOf(const btCollisionObject* o) const { return static_cast<Obj*>(o->getUserPointer()); }
     bool Passes(const Obj& o, uint32_t mask, bool hitTriggers) const;
+    /// Whether `self`, moving on its own as a solid, meets `o`: not itself, a trigger or a body that
+    /// collides with nothing, and only on layers that collide.
+    bool Blocks(const Obj& self, const Obj& o) const;
     RaycastHit MakeHit(const Obj& o, int child, vec3 point, vec3 normal, float distance) const;
     /// The capsule's closest hit sweeping from `from` to `to` (its centre), ignoring `self`.
     bool Sweep(const Obj& self, const btConvexShape& shape, vec3 from, vec3 to, float& fraction, vec3& normal,

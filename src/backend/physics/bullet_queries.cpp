@@ -151,6 +151,11 @@ bool BulletPhysics::Passes(const Obj& o, uint32_t mask, bool hitTriggers) const 
     return true;
 }
 
+bool BulletPhysics::Blocks(const Obj& self, const Obj& o) const {
+    if (&o == &self || o.kind == Obj::Trigger || (o.kind == Obj::Body && o.noCollide)) return false;
+    return settings_.LayersCollide(self.layer, o.layer);
+}
+
 RaycastHit BulletPhysics::MakeHit(const Obj& o, int child, vec3 point, vec3 normal, float distance) const {
     RaycastHit h;
     h.point = point;
@@ -260,11 +265,7 @@ void BulletPhysics::ClampFastBodies() {
         const btTransform a(btQuaternion::getIdentity(), B(rec.stepFrom + middle)),
             b(btQuaternion::getIdentity(), B(to + middle));
         const Obj* self = &rec.obj;
-        const auto pass = [&](const Obj& o) {
-            if (&o == self || o.kind == Obj::Trigger || (o.kind == Obj::Body && o.noCollide)) return false;
-            if (o.body == &rec) return false;
-            return settings_.LayersCollide(self->layer, o.layer);
-        };
+        const auto pass = [&](const Obj& o) { return o.body != &rec && Blocks(*self, o); };
         ClosestSweep cb(a.getOrigin(), b.getOrigin(), pass);
         world_->convexSweepTest(&probe, a, b, cb, 0);
         if (!cb.hasHit()) continue;
@@ -286,10 +287,7 @@ bool BulletPhysics::Sweep(const Obj& self, const btConvexShape& shape, vec3 from
                           vec3& normal, vec3& point, const btCollisionObject*& hitObject, int& child) const {
     if (glm::length(to - from) < 1e-7f) return false;
     const btTransform a(btQuaternion::getIdentity(), B(from)), b(btQuaternion::getIdentity(), B(to));
-    const auto pass = [&](const Obj& o) {
-        if (&o == &self || o.kind == Obj::Trigger || (o.kind == Obj::Body && o.noCollide)) return false;
-        return settings_.LayersCollide(self.layer, o.layer);
-    };
+    const auto pass = [&](const Obj& o) { return Blocks(self, o); };
     ClosestSweep cb(a.getOrigin(), b.getOrigin(), pass);
     world_->convexSweepTest(&shape, a, b, cb, 0);
     if (!cb.hasHit()) return false;
@@ -355,10 +353,7 @@ int BulletPhysics::MoveCharacter(CharacterController& cc, vec3 motion) {
     // that start inside a surface pass through it.
     for (int i = 0; i < 4; ++i) {
         self.rb->setWorldTransform(btTransform(btQuaternion::getIdentity(), B(pos)));
-        const auto pass = [&](const Obj& o) {
-            if (&o == &self || o.kind == Obj::Trigger || (o.kind == Obj::Body && o.noCollide)) return false;
-            return settings_.LayersCollide(self.layer, o.layer);
-        };
+        const auto pass = [&](const Obj& o) { return Blocks(self, o); };
         Push push(self.rb.get(), pass);
         world_->contactTest(self.rb.get(), push);
         if (push.depth <= 1e-4f) break;
