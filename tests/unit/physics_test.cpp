@@ -1127,6 +1127,22 @@ TEST(Physics, ALoadThatPreparesItsTrianglesAndTakesInItsCollidersSimulatesTheSam
     EXPECT_LT(plain[11].y, 0.f) << "the last cell was lowered before the first step";
 }
 
+TEST(Physics, ATriggerTakenInAroundASleepingBodyMeetsItAtItsFirstStep) {
+    // A later load's trigger around a ball that has long come to rest: the trigger's box is taken in
+    // with the load, and its first step still finds the ball in it.
+    TestApp t;
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody& ball = Ball("Ball", {0, 0.5f, 0});
+    t.Run(4.0);
+    ASSERT_TRUE(ball.IsSleeping());
+    BoxCollider& box = Box("Trigger", {0, 0.5f, 0}, vec3(2));
+    box.isTrigger = true;
+    auto& log = box.gameObject().AddComponent<ContactLog>();
+    PhysicsWorld::Current()->engine().TakeIn();
+    RunSteps(t, 1);
+    EXPECT_EQ(log.Count("triggerEnter"), 1);
+}
+
 TEST(Physics, CharacterClimbsALowStepAndStopsAtAWall) {
     struct Case {
         float step;  // height of the step, metres
