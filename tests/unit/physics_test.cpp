@@ -1065,7 +1065,9 @@ TEST(Physics, SharedTrianglesCollideWhereEachColliderHasThemAndOutliveTheirGame)
 TEST(Physics, ALoadThatPreparesItsTrianglesAndTakesInItsCollidersSimulatesTheSame) {
     // Ground cells of ridged triangles with balls dropped on them, run plainly and then with the cells'
     // trees built ahead (side by side) and the colliders taken in before the first step, as a level's
-    // load does. A cell moved after the take-in must still count at that step.
+    // load does. A cell moved after the take-in must still count at that step. Resting triggers meet
+    // the balls as before: one around a ball from the start, one that a ball falls into, and one moved
+    // onto a ball after the take-in.
     auto cell = [](float x0) {
         auto t = std::make_shared<SharedTriangles>();
         for (int i = 0; i <= 8; ++i)
@@ -1092,11 +1094,22 @@ TEST(Physics, ALoadThatPreparesItsTrianglesAndTakesInItsCollidersSimulatesTheSam
         std::vector<Rigidbody*> balls;
         for (int i = 0; i < 12; ++i)
             balls.push_back(&Ball("Ball", {3.7f + 9.7f * i, 2 + 0.3f * i, 0.5f * i - 3}));
+        std::vector<ContactLog*> triggers;
+        for (auto [at, size] :
+             {std::pair{vec3(3.7f, 2, -3), vec3(2)}, std::pair{vec3(13.4f, 0.6f, -2.5f), vec3(2, 0.5f, 2)},
+              std::pair{vec3(100, 50, 0), vec3(2)}}) {
+            BoxCollider& box = Box("Trigger", at, size);
+            box.isTrigger = true;
+            triggers.push_back(&box.gameObject().AddComponent<ContactLog>());
+        }
         std::vector<const void*> built;
         for (auto& c : cells) built.push_back(c->built.get());
         if (prepared) PhysicsWorld::Current()->engine().TakeIn();
         floors[5]->transform().SetPosition({0, -1, 0});
+        triggers[2]->transform().SetPosition({32.8f, 2.9f, -1.5f});
         t.Run(2.0);
+        for (ContactLog* trigger : triggers)
+            EXPECT_EQ(trigger->Count("triggerEnter"), 1) << (prepared ? "prepared" : "plain");
         if (prepared) {
             for (size_t c = 0; c < cells.size(); ++c)
                 EXPECT_EQ(cells[c]->built.get(), built[c]) << "cell " << c << " was built again";
@@ -1112,6 +1125,22 @@ TEST(Physics, ALoadThatPreparesItsTrianglesAndTakesInItsCollidersSimulatesTheSam
         EXPECT_GT(plain[i].y, i >= 10 ? -1.f : 0.f) << "ball " << i << " rests on its cell";
     }
     EXPECT_LT(plain[11].y, 0.f) << "the last cell was lowered before the first step";
+}
+
+TEST(Physics, ATriggerTakenInAroundASleepingBodyMeetsItAtItsFirstStep) {
+    // A later load's trigger around a ball that has long come to rest: the trigger's box is taken in
+    // with the load, and its first step still finds the ball in it.
+    TestApp t;
+    Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+    Rigidbody& ball = Ball("Ball", {0, 0.5f, 0});
+    t.Run(4.0);
+    ASSERT_TRUE(ball.IsSleeping());
+    BoxCollider& box = Box("Trigger", {0, 0.5f, 0}, vec3(2));
+    box.isTrigger = true;
+    auto& log = box.gameObject().AddComponent<ContactLog>();
+    PhysicsWorld::Current()->engine().TakeIn();
+    RunSteps(t, 1);
+    EXPECT_EQ(log.Count("triggerEnter"), 1);
 }
 
 TEST(Physics, CharacterClimbsALowStepAndStopsAtAWall) {

@@ -866,6 +866,16 @@ void BulletPhysics::Refresh() {
 
 // ---- Stepping ---------------------------------------------------------------------------------------
 
+void BulletPhysics::TakeIn() {
+    Refresh();
+    // A resting trigger that just came is awake for the coming step, whose refresh of boxes would widen
+    // its box by the contact margin and look for what the wider box meets: the city's thousands of road
+    // points made that step the slowest of the level. It is done now, with the load, in the order the
+    // step takes them; the step then finds each box as it is and looks no further.
+    for (ColliderRec* c : awake_)
+        if (c && c->own && c->own->inWorld && c->own->wakeNext) world_->updateSingleAabb(c->own->rb.get());
+}
+
 void BulletPhysics::Step(float dt) {
     if (!(dt > 0)) return;
     dt_ = dt;

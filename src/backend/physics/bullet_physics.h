@@ -235,7 +235,7 @@ public:
                                       bool hitTriggers) override;
     int MoveCharacter(CharacterController& controller, vec3 motion) override;
     void PrepareTriangles(std::span<const SharedTriangles* const> triangles) override;
-    void TakeIn() override { Refresh(); }
+    void TakeIn() override;
 
 private:
     void Refresh();
