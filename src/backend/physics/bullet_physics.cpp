@@ -4,6 +4,7 @@
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <thread>
@@ -1215,24 +1216,29 @@ namespace {
 
 Rigidbody* BodyOf(Collider* c) { return c ? c->attachedRigidbody() : nullptr; }
 
-/// The objects that hear about a collider's contacts: its own and, for a child collider, its body's.
+/// The objects that hear about a collider's contacts: its own and, for a child collider, its body's
+/// (null when there is none).
+std::array<GameObject*, 2> ListeningObjects(Collider& c) {
+    GameObject* own = &c.gameObject();
+    Rigidbody* b = BodyOf(&c);
+    return {own, b && &b->gameObject() != own ? &b->gameObject() : nullptr};
+}
+
+/// Those objects, held so that a listener destroying one is noticed.
 struct Listeners {
     Ref<GameObject> objects[2];
-    int count = 1;
-    explicit Listeners(Collider& c) : objects{Ref<GameObject>(&c.gameObject())} {
-        if (Rigidbody* b = BodyOf(&c); b && &b->gameObject() != &c.gameObject())
-            objects[count++] = Ref<GameObject>(&b->gameObject());
+    int count = 0;
+    explicit Listeners(Collider& c) {
+        for (GameObject* o : ListeningObjects(c))
+            if (o) objects[count++] = Ref<GameObject>(o);
     }
 };
 
-/// Whether a component on any of the objects that hear about a collider's contacts (its own and its
-/// body's; the collider is known to be there) may act on the hook: a pair that keeps touching is
-/// told only when a type has it and an instance of it listens now, and costs nothing otherwise (no
-/// handles are made for it).
-bool AnyMayHear(Collider& c, Rigidbody* body, uint32_t hook) {
-    const GameObject* objects[2] = {&c.gameObject(), nullptr};
-    if (body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
-    for (const GameObject* o : objects) {
+/// Whether a component on any of the objects that hear about a collider's contacts may act on the
+/// hook: a pair that keeps touching is told only when a type has it and an instance of it listens
+/// now, and costs nothing otherwise (no handles are made for it).
+bool AnyMayHear(Collider& c, uint32_t hook) {
+    for (const GameObject* o : ListeningObjects(c)) {
         if (!o || !o->activeInHierarchy()) continue;
         for (const auto& comp : o->components())
             if (comp && Hooks::MayHear(*comp, hook)) return true;
@@ -1314,9 +1320,7 @@ void BulletPhysics::Dispatch(PairList& now) {
         if (!a || !b) continue;
         if (e.phase == Stay) {
             const uint32_t hook = e.pair.trigger ? kHookTriggerStay : kHookCollisionStay;
-            Rigidbody* bodyA = BodyOf(a);
-            Rigidbody* bodyB = BodyOf(b);
-            if (!AnyMayHear(*a, bodyA, hook) && !AnyMayHear(*b, bodyB, hook)) continue;
+            if (!AnyMayHear(*a, hook) && !AnyMayHear(*b, hook)) continue;
         }
         const Listeners la(*a);
         const Listeners lb(*b);
