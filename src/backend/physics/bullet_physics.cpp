@@ -123,7 +123,13 @@ struct BulletPhysics::Event {
 BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), filter_(settings) {
     (void)kInstalled;
     (void)CombineSet;
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // The pools of contact manifolds and pair algorithms are made whole up front; a bus level uses a
+    // few hundred of each and a city level's first step more than any pool, and past its pool each
+    // comes from the heap. These sizes keep some 4 MB less in a level than the library's 4,096.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     triggerMeshFuncs_ = AnswerTriggerSpheresOnMeshesByOverlap(*dispatcher_, *config_);
     oneChildPairFuncs_ = AnswerPairsOfOneChildCompoundsDirectly(*dispatcher_, *config_);
