@@ -125,7 +125,7 @@ BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), f
     (void)CombineSet;
     // The pools of contact manifolds and pair algorithms are made whole up front; a bus level uses a
     // few hundred of each and a city level's first step more than any pool, and past its pool each
-    // comes from the heap. These sizes keep some 4 MB less in a level than the library's 4,096.
+    // comes from the heap. These sizes keep some 3 MB less in a level than the library's 4,096.
     btDefaultCollisionConstructionInfo pools;
     pools.m_defaultMaxPersistentManifoldPoolSize = 512;
     pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
