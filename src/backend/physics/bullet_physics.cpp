@@ -148,6 +148,7 @@ BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), f
 
 BulletPhysics::~BulletPhysics() {
     // Objects leave the world before their shapes and bodies go.
+    Settle();
     for (auto& b : bodies_) Extract(b->obj);
     for (auto& c : colliders_)
         if (c && c->own) Extract(*c->own);
@@ -171,7 +172,12 @@ void BulletPhysics::Remove(Collider& collider) {
     auto it = colliderIndex_.find(&collider);
     if (it == colliderIndex_.end()) return;
     ColliderRec& rec = *it->second;
-    if (rec.own) Extract(*rec.own);
+    if (rec.own && rec.own->inWorld && !rec.owner) {
+        rec.own->rb->setUserPointer(nullptr);
+        leaving_.push_back({std::move(rec.mesh), std::move(rec.shape), std::move(rec.own)});
+    } else if (rec.own) {
+        Extract(*rec.own);
+    }
     if (rec.owner) rec.owner->dirty = true;
     std::erase_if(pairs_.pairs, [&](const PairState& p) { return p.a == &collider || p.b == &collider; });
     if (rec.owner) {
@@ -272,6 +278,7 @@ void BulletPhysics::Unlink(ColliderRec& rec) {
 
 void BulletPhysics::Insert(Obj& obj) {
     if (obj.inWorld || !obj.rb) return;
+    Settle();
     obj.rb->setUserPointer(&obj);
     // How a collider of its own moves. A static one or a trigger that rides on nothing is placed by
     // the game now and then: it stays out of the simulation's motion (no state saved, no box
@@ -295,8 +302,21 @@ void BulletPhysics::Insert(Obj& obj) {
 
 void BulletPhysics::Extract(Obj& obj) {
     if (!obj.inWorld) return;
+    Settle();
     world_->removeRigidBody(obj.rb.get());
     obj.inWorld = false;
+}
+
+void BulletPhysics::Settle() {
+    if (leaving_.empty()) return;
+    const std::vector<Leaving> going = std::move(leaving_);
+    leaving_.clear();
+    for (const Leaving& l : going) world_->removeRigidBody(l.obj->rb.get());
+}
+
+void BulletPhysics::UpdateBox(btRigidBody& rb) {
+    Settle();
+    world_->updateSingleAabb(&rb);
 }
 
 // ---- Shapes -----------------------------------------------------------------------------------------
@@ -880,12 +900,13 @@ void BulletPhysics::TakeIn() {
     // points made that step the slowest of the level. It is done now, with the load, in the order the
     // step takes them; the step then finds each box as it is and looks no further.
     for (ColliderRec* c : awake_)
-        if (c && c->own && c->own->inWorld && c->own->wakeNext) world_->updateSingleAabb(c->own->rb.get());
+        if (c && c->own && c->own->inWorld && c->own->wakeNext) UpdateBox(*c->own->rb);
 }
 
 void BulletPhysics::Step(float dt) {
     if (!(dt > 0)) return;
     dt_ = dt;
+    Settle();
     Refresh();
     PushIn(dt);
     for (auto& b : bodies_)
@@ -923,7 +944,7 @@ void BulletPhysics::PushStatic(Obj& obj) {
                     obj.rb->setWorldTransform(B(p, q));
                 if (obj.kind == Obj::Static || resting)
                     obj.rb->setInterpolationWorldTransform(obj.rb->getWorldTransform());
-                world_->updateSingleAabb(obj.rb.get());
+                UpdateBox(*obj.rb);
                 moved = true;
             }
         }
