@@ -492,6 +492,39 @@ TEST(Physics, TriggersThatGoBeforeTheirFirstStepAreForgottenAndWakeAgainWhenBack
     EXPECT_EQ(lateLog.Count("triggerEnter"), 1);
 }
 
+TEST(Physics, CollidersTakenOutAreMetByNoQueryAndTheStepGoesOnWithoutThem) {
+    TestApp t;
+    Box("Ground", {0, -1, 0}, {40, 1, 40});
+    std::vector<BoxCollider*> shelves;
+    std::vector<Rigidbody*> balls;
+    for (int i = 0; i < 4; ++i) {
+        const float x = 4.f * static_cast<float>(i);
+        shelves.push_back(&Box("Shelf" + std::to_string(i), {x, 2, 0}, {2, 0.2f, 2}));
+        balls.push_back(&Ball("Ball" + std::to_string(i), {x, 2.6f, 0}, 0.25f));
+    }
+    RunSteps(t, 30);
+    // Out between steps: one switched off, one destroyed; then one off and on again at once.
+    shelves[0]->SetEnabled(false);
+    Object::DestroyImmediate(&shelves[1]->gameObject());
+    for (float x : {0.f, 4.f}) {
+        // From under the shelf that went: the ball above it is the first thing met.
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({x, 0.5f, 0}, {0, 1, 0}, hit)) << x;
+        EXPECT_EQ(hit.collider->gameObject().name(), "Ball" + std::to_string(static_cast<int>(x / 4)));
+        for (const RaycastHit& h : Physics::RaycastAll({x, 10, 0}, {0, -1, 0}))
+            EXPECT_FALSE(h.collider->gameObject().name().starts_with("Shelf")) << x;
+        for (Collider* c : Physics::OverlapSphere({x, 2, 0}, 0.5f))
+            EXPECT_FALSE(c->gameObject().name().starts_with("Shelf")) << x;
+    }
+    shelves[2]->SetEnabled(false);
+    shelves[2]->SetEnabled(true);
+    const std::vector<Collider*> back = Physics::OverlapSphere({8, 2, 0}, 0.5f);
+    EXPECT_EQ(std::count(back.begin(), back.end(), shelves[2]), 1);
+    RunSteps(t, 90);
+    // The balls on the shelves that went fall to the ground; the others stay up.
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(balls[i]->position().y < 1, i < 2) << i;
+}
+
 /// Hears only a pair's start, so a pair that keeps touching has nothing to tell it.
 class EnterOnly : public Component {
 public:

@@ -123,7 +123,13 @@ struct BulletPhysics::Event {
 BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), filter_(settings) {
     (void)kInstalled;
     (void)CombineSet;
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // The pools of contact manifolds and pair algorithms are made whole up front; a bus level uses a
+    // few hundred of each and a city level's first step more than any pool, and past its pool each
+    // comes from the heap. These sizes keep some 3 MB less in a level than the library's 4,096.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = 512;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    config_ = std::make_unique<btDefaultCollisionConfiguration>(pools);
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     triggerMeshFuncs_ = AnswerTriggerSpheresOnMeshesByOverlap(*dispatcher_, *config_);
     oneChildPairFuncs_ = AnswerPairsOfOneChildCompoundsDirectly(*dispatcher_, *config_);
@@ -142,6 +148,7 @@ BulletPhysics::BulletPhysics(PhysicsSettings& settings) : settings_(settings), f
 
 BulletPhysics::~BulletPhysics() {
     // Objects leave the world before their shapes and bodies go.
+    Settle();
     for (auto& b : bodies_) Extract(b->obj);
     for (auto& c : colliders_)
         if (c && c->own) Extract(*c->own);
@@ -165,7 +172,12 @@ void BulletPhysics::Remove(Collider& collider) {
     auto it = colliderIndex_.find(&collider);
     if (it == colliderIndex_.end()) return;
     ColliderRec& rec = *it->second;
-    if (rec.own) Extract(*rec.own);
+    if (rec.own && rec.own->inWorld && !rec.owner) {
+        rec.own->rb->setUserPointer(nullptr);
+        leaving_.push_back({std::move(rec.mesh), std::move(rec.shape), std::move(rec.own)});
+    } else if (rec.own) {
+        Extract(*rec.own);
+    }
     if (rec.owner) rec.owner->dirty = true;
     std::erase_if(pairs_.pairs, [&](const PairState& p) { return p.a == &collider || p.b == &collider; });
     if (rec.owner) {
@@ -266,6 +278,7 @@ void BulletPhysics::Unlink(ColliderRec& rec) {
 
 void BulletPhysics::Insert(Obj& obj) {
     if (obj.inWorld || !obj.rb) return;
+    Settle();
     obj.rb->setUserPointer(&obj);
     // How a collider of its own moves. A static one or a trigger that rides on nothing is placed by
     // the game now and then: it stays out of the simulation's motion (no state saved, no box
@@ -289,8 +302,21 @@ void BulletPhysics::Insert(Obj& obj) {
 
 void BulletPhysics::Extract(Obj& obj) {
     if (!obj.inWorld) return;
+    Settle();
     world_->removeRigidBody(obj.rb.get());
     obj.inWorld = false;
+}
+
+void BulletPhysics::Settle() {
+    if (leaving_.empty()) return;
+    const std::vector<Leaving> going = std::move(leaving_);
+    leaving_.clear();
+    for (const Leaving& l : going) world_->removeRigidBody(l.obj->rb.get());
+}
+
+void BulletPhysics::UpdateBox(btRigidBody& rb) {
+    Settle();
+    world_->updateSingleAabb(&rb);
 }
 
 // ---- Shapes -----------------------------------------------------------------------------------------
@@ -874,12 +900,13 @@ void BulletPhysics::TakeIn() {
     // points made that step the slowest of the level. It is done now, with the load, in the order the
     // step takes them; the step then finds each box as it is and looks no further.
     for (ColliderRec* c : awake_)
-        if (c && c->own && c->own->inWorld && c->own->wakeNext) world_->updateSingleAabb(c->own->rb.get());
+        if (c && c->own && c->own->inWorld && c->own->wakeNext) UpdateBox(*c->own->rb);
 }
 
 void BulletPhysics::Step(float dt) {
     if (!(dt > 0)) return;
     dt_ = dt;
+    Settle();
     Refresh();
     PushIn(dt);
     for (auto& b : bodies_)
@@ -917,7 +944,7 @@ void BulletPhysics::PushStatic(Obj& obj) {
                     obj.rb->setWorldTransform(B(p, q));
                 if (obj.kind == Obj::Static || resting)
                     obj.rb->setInterpolationWorldTransform(obj.rb->getWorldTransform());
-                world_->updateSingleAabb(obj.rb.get());
+                UpdateBox(*obj.rb);
                 moved = true;
             }
         }

@@ -257,6 +257,12 @@ private:
     void Wake(ColliderRec& rec);
     void Insert(Obj& obj);
     void Extract(Obj& obj);
+    /// Takes the objects of removed colliders out of the library's world, in the order they went. Each
+    /// change to that world's objects or boxes does this first, so the world meets every change in the
+    /// order the game made it, as if each had gone out at once.
+    void Settle();
+    /// Refreshes an object's box in the pair search.
+    void UpdateBox(btRigidBody& rb);
     void ApplyBodySettings(BodyRec& rec);
     void PushIn(float dt);
     void PushStatic(Obj& obj);
@@ -292,6 +298,15 @@ private:
     // colliders leave it in one pass, not one pass each.
     std::vector<std::unique_ptr<ColliderRec>> colliders_;
     size_t holes_ = 0;
+    /// The objects of removed colliders, still in the library's world but seen by no query (their user
+    /// pointer is cleared) until the next change to it: the city putting thousands of far road points
+    /// to sleep at once pays for their removal in the physics step, not in its own hook.
+    struct Leaving {
+        std::unique_ptr<btTriangleMesh> mesh;     ///< what the shape reads
+        std::shared_ptr<btCollisionShape> shape;  ///< what the object's compound holds
+        std::unique_ptr<Obj> obj;
+    };
+    std::vector<Leaving> leaving_;
     void CloseHoles();
     std::vector<std::unique_ptr<BodyRec>> bodies_;
     // Records by their component (records stay put in memory, so that removing one leaves the others'

@@ -407,7 +407,7 @@ int BulletPhysics::MoveCharacter(CharacterController& cc, vec3 motion) {
     self.lastRot = t.rotation();
     self.pushedKnown = false;
     self.rb->setWorldTransform(btTransform(btQuaternion::getIdentity(), B(pos)));
-    world_->updateSingleAabb(self.rb.get());
+    UpdateBox(*self.rb);
 
     // What was touched hears of it after the move, on the controller's object.
     Ref<CharacterController> ref(&cc);

@@ -27,13 +27,9 @@ void Transform::Refuse(const char* what) const {
 
 void Transform::MarkDirty() {
     // Children of a stale transform are stale already; no need to go on.
-    if (dirty_) {
-        hasChanged = true;
-        return;
-    }
+    if (dirty_) return;
     dirty_ = true;
     ++changes_;
-    hasChanged = true;
     // A watched transform is clean when watching begins, so that its first change comes this way.
     if (watched_) Application::Current().world().NoteWatchedChange();
     for (Transform* c : children_) c->MarkDirty();

@@ -71,7 +71,6 @@ public:
     /// "Root/Child/Grandchild".
     std::string Path() const;
 
-    bool hasChanged = false;
     /// Counts the times the world matrix went stale. Read right after the matrix, the same count
     /// later means that no local value here or on the way to the root has changed since.
     uint32_t changeCount() const { return changes_; }
