@@ -839,10 +839,12 @@ TEST_F(RenderTest, TheDevicesWarmUpLeavesNoMeshOrTextureBehind) {
     EXPECT_EQ(device->held(), 0u);
 }
 
-// When frames are drawn, a scene is drawn once, unshown, as its load ends: its first frame then hands
-// the device nothing new, yet looks as it does when drawn first there, and its renderers hear that they
-// became visible in that frame, not at the load, before their objects' first hooks. What a listener of
-// the load made after the renderer's own (a panel with a picture and a text) is drawn ahead too.
+// When frames are drawn, a scene is drawn once, unshown, as its load ends: its frames then hand the
+// device nothing new, yet look as they do when drawn first there, and its renderers hear that they
+// became visible in its first frame, not at the load, before their objects' first hooks. What a
+// listener of the load made after the renderer's own (a panel with a picture and a text, a black fade
+// over the whole screen) is drawn ahead too, and so is the world under the fade: the first frame after
+// the fade is gone has nothing to hand over either.
 TEST(RenderAhead, ALoadedSceneIsDrawnAtItsEndSoThatItsFirstFrameHandsTheDeviceNothingAndLooksTheSame) {
     TempAssets files{{{"scenes/build.json", R"({ "scenes": ["Yard"] })"}, {"scenes/Yard.json", R"({
         "objects": [
@@ -884,6 +886,12 @@ TEST(RenderAhead, ALoadedSceneIsDrawnAtItsEndSoThatItsFirstFrameHandsTheDeviceNo
             GameObject& label = GameObject::Create("Label", &canvas.transform());
             label.AddComponent<RectTransform>().SetSizeDelta({90, 40});
             label.AddComponent<Text>().text = "Ready 42";
+            GameObject& fade = GameObject::Create("Fade", &canvas.transform());
+            auto& cover = fade.AddComponent<RectTransform>();
+            cover.SetAnchorMin(vec2(0));
+            cover.SetAnchorMax(vec2(1));
+            cover.SetSizeDelta(vec2(0));
+            fade.AddComponent<Image>().color = Color::Black();
         });
         ASSERT_TRUE(SceneManager::LoadSceneNow("Yard"));
         ASSERT_TRUE(probe);
@@ -892,6 +900,8 @@ TEST(RenderAhead, ALoadedSceneIsDrawnAtItsEndSoThatItsFirstFrameHandsTheDeviceNo
         game.Frame();
         EXPECT_EQ(probe->shown, 1);
         EXPECT_TRUE(probe->GetComponent<Renderer>()->isVisible());
+        GameObject::Find("Canvas/Fade")->SetActive(false);
+        game.Frame();
         pictures[ahead] = rs.Capture(&error);
         ASSERT_TRUE(pictures[ahead]) << error;
         if (ahead)

@@ -696,7 +696,7 @@ bool RenderSystem::Drawing() {
     return (display && device_) || (drawWithoutDisplay && EnsureDevice());
 }
 
-void RenderSystem::Render(bool tell) {
+void RenderSystem::Render(bool ahead) {
     stats_ = {};
     ++pass_;
     appearing_.clear();
@@ -706,7 +706,7 @@ void RenderSystem::Render(bool tell) {
     device_->BeginFrame(Screen::width(), Screen::height());
     // The UI is gathered first: while an opaque picture covers the whole screen (the black of a fade,
     // held), nothing of the views beneath it shows, and the cameras that draw on the screen only
-    // mark what they see, as with no display.
+    // mark what they see, as with no display. Drawn ahead, every camera draws: its first draw is paid.
     ui_.Clear(Screen::width(), Screen::height());
     if (auto* sources = Application::Current().Find<UiSources>()) {
         auto list = sources->sources;
@@ -714,7 +714,7 @@ void RenderSystem::Render(bool tell) {
                          [](UiSource* a, UiSource* b) { return a->order < b->order; });
         for (UiSource* s : list) s->FillUi(ui_);
     }
-    const bool covered = CoversScreen(ui_);
+    const bool covered = !ahead && CoversScreen(ui_);
     bool screenDrawn = false;
     for (Camera* cam : cameras()) {
         if (covered && !cam->targetTexture) {
@@ -742,7 +742,7 @@ void RenderSystem::Render(bool tell) {
         device_->DrawView(view, {}, {});
     }
     // Visibility: seen by at least one camera this frame.
-    if (tell) {
+    if (!ahead) {
         for (Renderer* r : seen) Mark(*r);
         ApplyVisibility();
     }
@@ -757,7 +757,7 @@ void RenderSystem::DrawFrame() {
 
 void RenderSystem::Prepare() {
     if (!EnsureDevice()) return;
-    Render(false);
+    Render(true);
     // The driver's own share of the drawing too: a software one does most of it at the next wait.
     device_->Finish();
 }

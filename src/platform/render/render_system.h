@@ -95,12 +95,14 @@ private:
     const Light* Sun() const;
     /// Whether the frames are drawn (with a display, or in a timing run), making the device if need be.
     bool Drawing();
-    /// Draws the frame; with `tell`, the renderers whose visibility changed are told.
-    void Render(bool tell = true);
-    /// Draws the frame as it stands, not shown, and tells no renderer that it became visible: what a
-    /// first draw makes (merged batches, the device's copies of meshes and pictures, laid-out texts) is
-    /// made now. Each scene that settles is so drawn when frames are drawn, so that this work falls in
-    /// its load, where a wait is expected, and not in its first frame.
+    /// Draws the frame and tells the renderers whose visibility changed; `ahead` (see Prepare), tells none
+    /// and draws every camera, also those under a picture that covers the screen.
+    void Render(bool ahead = false);
+    /// Draws the frame as it stands, every camera whatever covers it, not shown, and tells no renderer
+    /// that it became visible: what a first draw makes (merged batches, the device's copies of meshes
+    /// and pictures, laid-out texts) is made now. Each scene that settles is so drawn when frames are
+    /// drawn, so that this work falls in its load, where a wait is expected, and not in its first frames
+    /// (nor in the first frame after the fade that hides the scene's start).
     void Prepare();
     /// Marks the renderers that `camera` draws as seen in this pass and counts the others as culled.
     void Cull(const Camera& camera);
