@@ -1,12 +1,14 @@
 // Loading a level, as the level selection asks for it: the scene "Game" with the chosen level's course
 // in the city, up to its first frame drawn at 1280×720 (the fixed fades of the loading screen aside).
-// LevelLoad measures one load; LevelReloads loads the levels over and over and reports how much the
-// process and its live heap grew between the tenth and the last load, and prints both after every
-// load on standard error, so that a slow growth shows as a curve.
+// LevelLoad measures one load with every frame drawn, as in a window, and counts the scene's load
+// alone apart (loadMs: the scene is drawn ahead in it); LevelReloads loads the levels over and over and
+// reports how much the process and its live heap grew between the tenth and the last load, and prints
+// both after every load on standard error, so that a slow growth shows as a curve.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -53,13 +55,18 @@ void InstallGame(Application& app) {
     Ads::SetNetwork(std::make_unique<SandboxAdNetwork>(false));
 }
 
-/// Loads the level and draws its first frame; false (and the benchmark skipped) when it cannot.
-bool LoadLevel(benchmark::State& state, Application& app, int level) {
+/// Loads the level and draws its first frame; false (and the benchmark skipped) when it cannot. The
+/// scene's load alone, in milliseconds, is added to `loadMs` when given.
+bool LoadLevel(benchmark::State& state, Application& app, int level, double* loadMs = nullptr) {
     Main::Sington().GetUserData()->nowlevel = level;
+    const auto start = std::chrono::steady_clock::now();
     if (!SceneManager::LoadSceneNow("Game")) {
         state.SkipWithError("no scene Game");
         return false;
     }
+    if (loadMs)
+        *loadMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     app.Frame(1.f / 60);
     std::string error;
     if (!RenderSystem::Get().Capture(&error)) {
@@ -82,16 +89,19 @@ bool Leave(benchmark::State& state, Application& app) {
 void LevelLoad(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
     InstallGame(app);
+    RenderSystem::Get().drawWithoutDisplay = true;
     const int level = static_cast<int>(state.range(0));
     // The first load also builds what every later one shares (shaders, models, sounds).
     if (!LoadLevel(state, app, level) || !Leave(state, app)) return;
+    double loadMs = 0;
     for (auto _ : state) {
-        if (!LoadLevel(state, app, level)) return;
+        if (!LoadLevel(state, app, level, &loadMs)) return;
         state.PauseTiming();
         const bool left = Leave(state, app);
         state.ResumeTiming();
         if (!left) return;
     }
+    state.counters["loadMs"] = loadMs / static_cast<double>(state.iterations());
     state.counters["peakMB"] = PeakMegabytes();
 }
 BENCHMARK(LevelLoad)->Arg(1)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(5);

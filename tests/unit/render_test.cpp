@@ -1,5 +1,6 @@
 // The renderer: camera projections, culling by frustum, layer and distance with visibility hooks,
-// model recipes, batching, picture coders, and frames drawn with no display and read back.
+// model recipes, batching, picture coders, frames drawn with no display and read back, and scenes drawn
+// ahead at their load.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,8 +8,12 @@
 
 #include "backend/render/gl_device.h"
 #include "backend/render/render_backend.h"
+#include "backend/text/freetype_fonts.h"
 #include "platform/animation/skeleton.h"
 #include "platform/assets/asset_check.h"
+#include "platform/canvas/canvas.h"
+#include "platform/canvas/graphic.h"
+#include "platform/canvas/text.h"
 #include "platform/core/screen.h"
 #include "platform/render/assets/render_assets.h"
 #include "platform/render/components/camera.h"
@@ -832,6 +837,80 @@ TEST_F(RenderTest, TheDevicesWarmUpLeavesNoMeshOrTextureBehind) {
     auto* device = dynamic_cast<GlDevice*>(RenderSystem::Get().device());
     ASSERT_TRUE(device);
     EXPECT_EQ(device->held(), 0u);
+}
+
+// When frames are drawn, a scene is drawn once, unshown, as its load ends: its frames then hand the
+// device nothing new, yet look as they do when drawn first there, and its renderers hear that they
+// became visible in its first frame, not at the load, before their objects' first hooks. What a
+// listener of the load made after the renderer's own (a panel with a picture and a text, a black fade
+// over the whole screen) is drawn ahead too, and so is the world under the fade: the first frame after
+// the fade is gone has nothing to hand over either.
+TEST(RenderAhead, ALoadedSceneIsDrawnAtItsEndSoThatItsFirstFrameHandsTheDeviceNothingAndLooksTheSame) {
+    TempAssets files{{{"scenes/build.json", R"({ "scenes": ["Yard"] })"}, {"scenes/Yard.json", R"({
+        "objects": [
+            { "name": "Camera", "position": [0, 2, -8], "rotation": [10, 0, 0],
+              "components": [ { "type": "Camera" } ] },
+            { "name": "Sun", "rotation": [50, -30, 0],
+              "components": [ { "type": "Light", "lightType": "Directional" } ] },
+            { "name": "Ground", "scale": [4, 1, 4], "components": [ { "type": "MeshFilter", "mesh": "builtin/plane" },
+                { "type": "MeshRenderer", "materials": [ { "shader": "Lit", "_Color": "#8DBE6A" } ] } ] },
+            { "name": "Shed", "children": [
+                { "name": "Wall", "position": [-1, 1, 2], "components": [ { "type": "MeshFilter", "mesh": "builtin/cube" },
+                    { "type": "MeshRenderer", "materials": [ { "shader": "Lit", "_Color": "#C04030" } ] } ] },
+                { "name": "Roof", "position": [1, 1, 2], "components": [ { "type": "MeshFilter", "mesh": "builtin/sphere" },
+                    { "type": "MeshRenderer", "materials": [ { "shader": "Lit", "_Color": "#3050C0" } ] } ] } ] }
+        ]
+    })"}}};
+    TexturePtr pictures[2];
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "frames drawn" : "frames not drawn");
+        TestApp game(files.root);
+        InstallRenderBackend(game.app);
+        InstallFreeTypeFonts();
+        Screen::SetSize(320, 180);
+        RenderSystem& rs = RenderSystem::Get();
+        std::string error;
+        ASSERT_TRUE(rs.EnsureDevice(&error)) << error;
+        const auto& device = dynamic_cast<const GlDevice&>(*rs.device());
+        rs.drawWithoutDisplay = ahead;
+        VisibilityProbe* probe = nullptr;
+        SceneManager::OnSceneLoaded([&](Scene&, LoadMode) {
+            probe = &GameObject::Find("Ground")->AddComponent<VisibilityProbe>();
+            BatchRenderers(*GameObject::Find("Shed"));
+            GameObject& canvas = GameObject::Create("Canvas");
+            canvas.AddComponent<RectTransform>();
+            canvas.AddComponent<Canvas>();
+            GameObject& badge = GameObject::Create("Badge", &canvas.transform());
+            badge.AddComponent<RectTransform>().SetSizeDelta({90, 40});
+            badge.AddComponent<Image>().sprite = Sprites::Load("builtin/rounded");
+            GameObject& label = GameObject::Create("Label", &canvas.transform());
+            label.AddComponent<RectTransform>().SetSizeDelta({90, 40});
+            label.AddComponent<Text>().text = "Ready 42";
+            GameObject& fade = GameObject::Create("Fade", &canvas.transform());
+            auto& cover = fade.AddComponent<RectTransform>();
+            cover.SetAnchorMin(vec2(0));
+            cover.SetAnchorMax(vec2(1));
+            cover.SetSizeDelta(vec2(0));
+            fade.AddComponent<Image>().color = Color::Black();
+        });
+        ASSERT_TRUE(SceneManager::LoadSceneNow("Yard"));
+        ASSERT_TRUE(probe);
+        EXPECT_EQ(probe->shown, 0) << "nothing is told at the load";
+        const size_t uploads = device.uploads();
+        game.Frame();
+        EXPECT_EQ(probe->shown, 1);
+        EXPECT_TRUE(probe->GetComponent<Renderer>()->isVisible());
+        GameObject::Find("Canvas/Fade")->SetActive(false);
+        game.Frame();
+        pictures[ahead] = rs.Capture(&error);
+        ASSERT_TRUE(pictures[ahead]) << error;
+        if (ahead)
+            EXPECT_EQ(device.uploads(), uploads) << "all was handed over at the load";
+        else
+            EXPECT_GT(device.uploads(), uploads + 3) << "the first draw hands over the meshes and pictures";
+    }
+    ASSERT_EQ(pictures[0]->byteSize(), pictures[1]->byteSize());
+    EXPECT_EQ(std::memcmp(pictures[0]->data(), pictures[1]->data(), pictures[0]->byteSize()), 0);
 }
 
 TEST_F(RenderTest, TheGlObjectsOfMeshesThatAreGoneAreDeletedSoonAlsoWhenFramesAreFew) {

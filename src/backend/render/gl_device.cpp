@@ -471,6 +471,7 @@ void GlDevice::ShowTriangles(const Mesh& mesh) {
 GlDevice::GpuMesh& GlDevice::MeshFor(const MeshPtr& mesh) {
     GpuMesh& g = meshes_[mesh->id()];
     if (g.vao && g.version == mesh->version()) return g;
+    ++uploads_;
     g.owner = mesh;
     g.version = mesh->version();
     g.hidden.clear();
@@ -614,6 +615,7 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<const Texture>& t) {
     if (!t) return white_.get();
     GpuTexture& g = textures_[t->id()];
     if (g.id && g.version == t->version()) return g.id.get();
+    ++uploads_;
     const bool fresh = !g.id;
     if (fresh) g.id = gl::Texture::Make();
     std::optional<std::pair<int, int>> rows = fresh ? std::nullopt : t->RowsChangedSince(g.version);

@@ -35,6 +35,8 @@ public:
     SdlWindow& window() { return *window_; }
     /// How many meshes and textures it holds GL objects for, those whose owners are gone included.
     size_t held() const { return meshes_.size() + textures_.size(); }
+    /// How many times it has handed a mesh or a picture to the driver, whole or in part.
+    size_t uploads() const { return uploads_; }
 
 private:
     GlDevice() = default;
@@ -131,6 +133,7 @@ private:
     /// for the cost of a few more waits a frame (fewer than this let go of no more).
     static constexpr size_t kFlushTriangles = 20000;
     size_t trianglesSinceFlush_ = 0;
+    size_t uploads_ = 0;
 };
 
 }  // namespace ct

@@ -276,14 +276,16 @@ RenderSystem& RenderSystem::Get() { return Application::Current().Get<RenderSyst
 RenderSystem::RenderSystem() {
     auto& app = Application::Current();
     phase_ = app.AddPhase(Phase::Draw, [this] {
-        const bool display = !Application::Current().options().headless;
-        if ((display && device_) || (drawWithoutDisplay && EnsureDevice()))
+        if (Drawing())
             DrawFrame();
         else
             UpdateVisibility();
     });
     sceneListener_ = SceneManager::OnSceneLoaded([this](Scene& s, LoadMode mode) {
         if (mode == LoadMode::Single) ReadSceneSettings(s, settings);
+    });
+    settledListener_ = SceneManager::OnSceneSettled([this](Scene&) {
+        if (Drawing()) Prepare();
     });
     // Made after the scene loaded (nothing there drew): its settings still count.
     if (SceneManager::sceneCount() > 0) ReadSceneSettings(SceneManager::GetActiveScene(), settings);
@@ -293,6 +295,7 @@ RenderSystem::~RenderSystem() {
     if (Application* app = Application::TryCurrent()) {
         app->RemovePhase(phase_);
         SceneManager::RemoveListener(sceneListener_);
+        SceneManager::RemoveListener(settledListener_);
     }
 }
 
@@ -688,7 +691,12 @@ void RenderSystem::UpdateVisibility() {
     ApplyVisibility();
 }
 
-void RenderSystem::Render() {
+bool RenderSystem::Drawing() {
+    const bool display = !Application::Current().options().headless;
+    return (display && device_) || (drawWithoutDisplay && EnsureDevice());
+}
+
+void RenderSystem::Render(bool ahead) {
     stats_ = {};
     ++pass_;
     appearing_.clear();
@@ -698,7 +706,7 @@ void RenderSystem::Render() {
     device_->BeginFrame(Screen::width(), Screen::height());
     // The UI is gathered first: while an opaque picture covers the whole screen (the black of a fade,
     // held), nothing of the views beneath it shows, and the cameras that draw on the screen only
-    // mark what they see, as with no display.
+    // mark what they see, as with no display. Drawn ahead, every camera draws: its first draw is paid.
     ui_.Clear(Screen::width(), Screen::height());
     if (auto* sources = Application::Current().Find<UiSources>()) {
         auto list = sources->sources;
@@ -706,7 +714,7 @@ void RenderSystem::Render() {
                          [](UiSource* a, UiSource* b) { return a->order < b->order; });
         for (UiSource* s : list) s->FillUi(ui_);
     }
-    const bool covered = CoversScreen(ui_);
+    const bool covered = !ahead && CoversScreen(ui_);
     bool screenDrawn = false;
     for (Camera* cam : cameras()) {
         if (covered && !cam->targetTexture) {
@@ -734,8 +742,10 @@ void RenderSystem::Render() {
         device_->DrawView(view, {}, {});
     }
     // Visibility: seen by at least one camera this frame.
-    for (Renderer* r : seen) Mark(*r);
-    ApplyVisibility();
+    if (!ahead) {
+        for (Renderer* r : seen) Mark(*r);
+        ApplyVisibility();
+    }
     if (!ui_.calls.empty()) device_->DrawUi(ui_);
 }
 
@@ -743,6 +753,13 @@ void RenderSystem::DrawFrame() {
     if (!device_) return UpdateVisibility();
     Render();
     device_->Present();
+}
+
+void RenderSystem::Prepare() {
+    if (!EnsureDevice()) return;
+    Render(true);
+    // The driver's own share of the drawing too: a software one does most of it at the next wait.
+    device_->Finish();
 }
 
 TexturePtr RenderSystem::RenderCameras(std::span<Camera* const> list, int width, int height,

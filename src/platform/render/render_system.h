@@ -93,7 +93,17 @@ public:
 private:
     /// The directional light that stands for the sun: the strongest, the first of equals; none without.
     const Light* Sun() const;
-    void Render();
+    /// Whether the frames are drawn (with a display, or in a timing run), making the device if need be.
+    bool Drawing();
+    /// Draws the frame and tells the renderers whose visibility changed; `ahead` (see Prepare), tells none
+    /// and draws every camera, also those under a picture that covers the screen.
+    void Render(bool ahead = false);
+    /// Draws the frame as it stands, every camera whatever covers it, not shown, and tells no renderer
+    /// that it became visible: what a first draw makes (merged batches, the device's copies of meshes
+    /// and pictures, laid-out texts) is made now. Each scene that settles is so drawn when frames are
+    /// drawn, so that this work falls in its load, where a wait is expected, and not in its first frames
+    /// (nor in the first frame after the fade that hides the scene's start).
+    void Prepare();
     /// Marks the renderers that `camera` draws as seen in this pass and counts the others as culled.
     void Cull(const Camera& camera);
     /// Tells the renderers whose visibility changed, from the renderers seen in this pass.
@@ -104,6 +114,7 @@ private:
     uint64_t pass_ = 0;  ///< of visibility
     int phase_ = 0;
     int sceneListener_ = 0;
+    int settledListener_ = 0;
     std::unique_ptr<RenderDevice> device_;
     std::vector<Camera*> cameras_;
     /// Closes the gaps that removed renderers left, keeping the order.

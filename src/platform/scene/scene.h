@@ -96,6 +96,9 @@ public:
     static int OnSceneLoaded(std::function<void(Scene&, LoadMode)> listener);
     static int OnSceneUnloaded(std::function<void(Scene&)> listener);
     static int OnActiveSceneChanged(std::function<void(Scene&, Scene&)> listener);
+    /// Told once a loaded scene is wholly in place: after every listener of its load and of the change
+    /// of the active scene, so that it sees whatever those made too. Its first frame is still to come.
+    static int OnSceneSettled(std::function<void(Scene&)> listener);
     static void RemoveListener(int id);
 
     /// Frame phase: advances loads, applies the ones that are due.

@@ -34,6 +34,7 @@ struct SceneManager::Impl {
         std::function<void(Scene&, LoadMode)> loaded;
         std::function<void(Scene&)> unloaded;
         std::function<void(Scene&, Scene&)> activeChanged;
+        std::function<void(Scene&)> settled;
     };
     std::vector<Listener> listeners;
     int nextListener = 1;
@@ -242,17 +243,22 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
 
 int SceneManager::OnSceneLoaded(std::function<void(Scene&, LoadMode)> listener) {
     auto& impl = *Self().impl_;
-    impl.listeners.push_back({impl.nextListener, std::move(listener), nullptr, nullptr});
+    impl.listeners.push_back({impl.nextListener, std::move(listener), nullptr, nullptr, nullptr});
     return impl.nextListener++;
 }
 int SceneManager::OnSceneUnloaded(std::function<void(Scene&)> listener) {
     auto& impl = *Self().impl_;
-    impl.listeners.push_back({impl.nextListener, nullptr, std::move(listener), nullptr});
+    impl.listeners.push_back({impl.nextListener, nullptr, std::move(listener), nullptr, nullptr});
     return impl.nextListener++;
 }
 int SceneManager::OnActiveSceneChanged(std::function<void(Scene&, Scene&)> listener) {
     auto& impl = *Self().impl_;
-    impl.listeners.push_back({impl.nextListener, nullptr, nullptr, std::move(listener)});
+    impl.listeners.push_back({impl.nextListener, nullptr, nullptr, std::move(listener), nullptr});
+    return impl.nextListener++;
+}
+int SceneManager::OnSceneSettled(std::function<void(Scene&)> listener) {
+    auto& impl = *Self().impl_;
+    impl.listeners.push_back({impl.nextListener, nullptr, nullptr, nullptr, std::move(listener)});
     return impl.nextListener++;
 }
 void SceneManager::RemoveListener(int id) {
@@ -317,6 +323,8 @@ Scene* SceneManager::Activate(const std::string& name, LoadMode mode) {
     if (previous && impl.active == s)
         for (auto& l : std::vector(impl.listeners))
             if (l.activeChanged) l.activeChanged(*previous, *s);
+    for (auto& l : std::vector(impl.listeners))
+        if (l.settled) l.settled(*s);
     return s;
 }
 
