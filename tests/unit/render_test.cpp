@@ -1022,6 +1022,32 @@ TEST_F(RenderTest, FramesReadBackAtTheScreenSizeAndOffScreenCamerasFillTheirText
     EXPECT_NEAR(frame->GetPixel(0, 0).b, 0.6f, 0.01f);  // the frame stays the main camera's
 }
 
+TEST_F(RenderTest, AFrameReadBackIsTheCallersAloneAndItsPngHoldsThePixelsDrawn) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = {0, 0, 1, 1};
+    MakeCube({0, -2.5f, 0}, std::make_shared<Material>("Unlit"));  // white, in the lower rows
+    std::string error;
+    TexturePtr first = RenderSystem::Get().Capture(&error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(first.use_count(), 1) << "the device keeps nothing of the frame";
+    const std::vector<uint8_t> drawn(first->data(), first->data() + first->byteSize());
+    cam.backgroundColor = {1, 0, 0, 1};
+    TexturePtr second = RenderSystem::Get().Capture();
+    EXPECT_EQ(std::vector<uint8_t>(first->data(), first->data() + first->byteSize()), drawn)
+        << "a later read leaves the picture held untouched";
+    EXPECT_EQ(second->GetPixel(0, 0), Color(1, 0, 0, 1));
+    // Written as PNG straight from the frame's rows, the picture comes back the right way up.
+    for (const TexturePtr& frame : {first, second}) {
+        TexturePtr back = ImageIo::Decode(ImageIo::EncodePng(*frame, &error), &error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(std::vector<uint8_t>(back->data(), back->data() + back->byteSize()),
+                  std::vector<uint8_t>(frame->data(), frame->data() + frame->byteSize()));
+    }
+    EXPECT_EQ(first->GetPixel(80, 22), Color::White());
+    EXPECT_EQ(first->GetPixel(80, 60), Color(0, 0, 1, 1));
+}
+
 TEST_F(RenderTest, OneTextureCoordinateAtEveryCornerIsSampledForEachMeshAndCanStartToVary) {
     Camera& cam = MakeCamera();
     cam.clearFlags = ClearFlags::SolidColor;

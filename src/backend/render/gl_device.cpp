@@ -1051,12 +1051,9 @@ void GlDevice::DrawUiInto(const UiBatch& batch, Target& target) {
 }
 
 TexturePtr GlDevice::ReadFrame() {
-    // The picture read last is filled again when nobody else holds it: a frame's worth of fresh memory
-    // costs more to fault in and clear than the read itself.
-    if (!lastRead_ || lastRead_.use_count() > 1 || lastRead_->width() != frame_.width ||
-        lastRead_->height() != frame_.height)
-        lastRead_ = std::make_shared<Texture>(frame_.width, frame_.height);
-    Texture& t = *lastRead_;
+    // The picture is the caller's alone: the device keeps no frame's worth of memory after the read.
+    auto read = std::make_shared<Texture>(frame_.width, frame_.height);
+    Texture& t = *read;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo.get());
     glReadPixels(0, 0, frame_.width, frame_.height, GL_RGBA, GL_UNSIGNED_BYTE, t.data());
     // The frame is opaque, whatever blending left in its alpha.
@@ -1070,7 +1067,7 @@ TexturePtr GlDevice::ReadFrame() {
     }
     t.Apply();
     glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo.get());
-    return lastRead_;
+    return read;
 }
 
 void GlDevice::Present() {

@@ -119,7 +119,6 @@ private:
     gl::VertexArray emptyVao_, uiVao_;
     gl::Buffer uiVbo_;
     Target frame_, offscreen_;
-    TexturePtr lastRead_;  ///< the picture ReadFrame gave last, filled again while only it is held
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     int framesSinceSweep_ = 0;

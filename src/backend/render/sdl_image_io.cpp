@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <png.h>
 
+#include <csetjmp>
 #include <cstring>
 
 #include "platform/core/application.h"
@@ -88,6 +90,49 @@ SDL_RWops* VectorWriter(std::vector<uint8_t>& out) {
     };
     return rw;
 }
+
+/// libpng's writer: appends to the byte list the coder was given.
+void AppendPng(png_structp png, png_bytep data, size_t size) {
+    auto& out = *static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+    bool grown = true;
+    try {
+        out.insert(out.end(), data, data + size);
+    } catch (const std::bad_alloc&) {
+        grown = false;  // no exception may pass through the coder
+    }
+    if (!grown) png_error(png, "out of memory");
+}
+
+void PngError(png_structp png, png_const_charp message) {
+    *static_cast<std::string*>(png_get_error_ptr(png)) = message;
+    png_longjmp(png, 1);
+}
+
+/// The picture as PNG, its rows handed to the coder top down straight from the texture: no copy of the
+/// picture is made. Nothing here may own memory across the jump an error makes back to setjmp.
+bool WritePng(const Texture& t, std::vector<uint8_t>& out, std::string& error) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &error, PngError, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(png, &out, AppendPng, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(t.width()), static_cast<png_uint_32>(t.height()), 8,
+                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    const size_t row = static_cast<size_t>(t.width()) * 4;
+    for (int y = t.height() - 1; y >= 0; --y) png_write_row(png, t.data() + static_cast<size_t>(y) * row);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 }  // namespace
 
 void InstallImageCodecs(Application& app) {
@@ -118,13 +163,9 @@ void InstallImageCodecs(Application& app) {
         return t;
     };
     c.encodePng = [](const Texture& t, std::vector<uint8_t>& out, std::string& error) {
-        Surface s = ToSurface(t);
-        SDL_RWops* rw = s ? VectorWriter(out) : nullptr;
-        if (!rw || IMG_SavePNG_RW(s.get(), rw, 1) != 0) {
-            error = std::string("PNG encoding failed: ") + IMG_GetError();
-            return false;
-        }
-        return true;
+        if (WritePng(t, out, error)) return true;
+        error = "PNG encoding failed: " + error;
+        return false;
     };
     c.encodeJpeg = [](const Texture& t, int quality, std::vector<uint8_t>& out, std::string& error) {
         Surface s = ToSurface(t);
