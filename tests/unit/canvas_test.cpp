@@ -277,41 +277,47 @@ public:
     }
 };
 
-TEST(FontLibrary, TheAtlasGrowsOnceWhenFullThenStartsAgainAndEveryGlyphReadsBackAtItsPlace) {
+TEST(FontLibrary, TheAtlasGrowsKeepingItsGlyphsThenStartsAgainAndEveryGlyphReadsBackAtItsPlace) {
     FontLibrary fonts;
     fonts.open = [](FontStyle) { return std::make_unique<SquareFace>(); };
     EXPECT_FALSE(fonts.atlas()->mipmaps) << "glyphs are drawn at their own size";
-    const int first = fonts.atlas()->width();
-    // The glyph's coverage, read from the atlas at the middle of its rectangle.
+    auto extent = [&] { return vec2(fonts.atlas()->width(), fonts.atlas()->height()); };
+    // The glyph's coverage, read from the atlas at the middle of its rectangle, and its size.
     auto covers = [&](const AtlasGlyph& g, char32_t c) {
-        const Texture& t = *fonts.atlas();
-        vec2 mid = (g.uvMin + g.uvMax) * 0.5f * vec2(t.width(), t.height());
-        return std::lround(t.GetPixel(int(mid.x), int(mid.y)).a * 255) == 1 + long(c % 250);
+        const vec2 mid = (g.uvMin + g.uvMax) * 0.5f * extent();
+        const vec2 size = (g.uvMax - g.uvMin) * extent();
+        return std::lround(fonts.atlas()->GetPixel(int(mid.x), int(mid.y)).a * 255) == 1 + long(c % 250) &&
+               std::abs(size.x - 100) < 1e-3f && std::abs(size.y - 100) < 1e-3f;
     };
-    // 100 px glyphs: 10 a shelf of the first atlas, 100 fill it; the next grows it.
-    const int perFirst = (first / 101) * (first / 101);
+    // 100 px glyphs, until the atlas is at its largest: every glyph made so far reads back at each growth,
+    // where it was.
+    std::vector<vec2> sizes{extent()};
+    std::vector<vec2> places;  // each glyph's corner in pixels
+    auto place = [&](const AtlasGlyph& g) { return g.uvMin * extent(); };
     char32_t c = 0;
-    for (; c < char32_t(perFirst); ++c) ASSERT_TRUE(covers(fonts.Glyph(FontStyle::Normal, 100, c), c));
-    EXPECT_EQ(fonts.generation(), 0);
-    EXPECT_EQ(fonts.atlas()->width(), first);
-    const AtlasGlyph& grown = fonts.Glyph(FontStyle::Normal, 100, c);
-    EXPECT_EQ(fonts.generation(), 1);
-    EXPECT_EQ(fonts.atlas()->width(), 2 * first);
-    EXPECT_EQ(fonts.atlas()->height(), 2 * first);
-    EXPECT_TRUE(covers(grown, c));
-    EXPECT_NEAR((grown.uvMax.x - grown.uvMin.x) * fonts.atlas()->width(), 100, 1e-3);
-    // Filling the large one starts it again at the same size.
-    const int perGrown = (2 * first / 101) * (2 * first / 101);
-    for (int i = 1; i < perGrown; ++i) {
+    while (sizes.back() != vec2(2048)) {
+        const AtlasGlyph& g = fonts.Glyph(FontStyle::Normal, 100, c);
+        ASSERT_TRUE(covers(g, c)) << int(c);
+        places.push_back(place(g));
+        if (extent() != sizes.back()) {
+            sizes.push_back(extent());
+            EXPECT_EQ(fonts.generation(), int(sizes.size()) - 1) << "texts lay out again";
+            for (char32_t old = 0; old < c; ++old) {
+                const AtlasGlyph& kept = fonts.Glyph(FontStyle::Normal, 100, old);
+                ASSERT_TRUE(covers(kept, old)) << int(old);
+                ASSERT_EQ(place(kept), places[old]) << int(old) << " stays where it was";
+            }
+        }
         ++c;
-        ASSERT_TRUE(covers(fonts.Glyph(FontStyle::Normal, 100, c), c));
     }
-    EXPECT_EQ(fonts.generation(), 1);
-    ++c;
-    const AtlasGlyph& again = fonts.Glyph(FontStyle::Normal, 100, c);
-    EXPECT_EQ(fonts.generation(), 2);
-    EXPECT_EQ(fonts.atlas()->width(), 2 * first);
-    EXPECT_TRUE(covers(again, c));
+    EXPECT_EQ(sizes, (std::vector<vec2>{{512, 512}, {512, 1024}, {1024, 1024}, {1024, 2048}, {2048, 2048}}));
+    // Filling the largest starts it again at the same size.
+    const int generation = fonts.generation();
+    while (fonts.generation() == generation) {
+        ASSERT_TRUE(covers(fonts.Glyph(FontStyle::Normal, 100, c), c)) << int(c);
+        ++c;
+    }
+    EXPECT_EQ(extent(), vec2(2048));
     EXPECT_TRUE(covers(fonts.Glyph(FontStyle::Normal, 100, 0), 0)) << "an old glyph is made again";
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/canvas/events/event_system.h"
+#include "platform/canvas/font.h"
 #include "platform/canvas/graphic.h"
 #include "platform/canvas/layout/layout.h"
 #include "platform/core/application.h"
@@ -258,31 +259,40 @@ void CanvasSystem::FillUi(UiBatch& batch) {
     };
     std::vector<Piece> pieces;
     UiMesh mesh;
-    for (const UiDrawItem& item : items_) {
-        if (!item.draw || item.alpha <= 0) continue;
-        if (item.clip && (item.clip->width <= 0 || item.clip->height <= 0)) continue;
-        Graphic* g = item.graphic;
-        mesh.Clear();
-        g->PopulateMesh(mesh);
-        if (mesh.vertices.empty()) continue;
-        Piece p;
-        p.texture = g->mainTexture();
-        p.alphaTexture = g->alphaTexture();
-        if (item.clip) p.clip = vec4(item.clip->x, item.clip->y, item.clip->width, item.clip->height);
-        const mat4& m = g->transform().localToWorld();
-        vec2 lo(1e30f), hi(-1e30f);
-        p.vertices.reserve(mesh.vertices.size());
-        for (UiVertex v : mesh.vertices) {
-            v.position = vec2(m * vec4(v.position, 0, 1));
-            v.color.a *= item.alpha;
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
-            p.vertices.push_back(v);
+    auto gather = [&] {
+        pieces.clear();
+        for (const UiDrawItem& item : items_) {
+            if (!item.draw || item.alpha <= 0) continue;
+            if (item.clip && (item.clip->width <= 0 || item.clip->height <= 0)) continue;
+            Graphic* g = item.graphic;
+            mesh.Clear();
+            g->PopulateMesh(mesh);
+            if (mesh.vertices.empty()) continue;
+            Piece p;
+            p.texture = g->mainTexture();
+            p.alphaTexture = g->alphaTexture();
+            if (item.clip) p.clip = vec4(item.clip->x, item.clip->y, item.clip->width, item.clip->height);
+            const mat4& m = g->transform().localToWorld();
+            vec2 lo(1e30f), hi(-1e30f);
+            p.vertices.reserve(mesh.vertices.size());
+            for (UiVertex v : mesh.vertices) {
+                v.position = vec2(m * vec4(v.position, 0, 1));
+                v.color.a *= item.alpha;
+                lo = glm::min(lo, v.position);
+                hi = glm::max(hi, v.position);
+                p.vertices.push_back(v);
+            }
+            p.bounds = Rect::MinMax(lo, hi);
+            if (item.clip) p.bounds = p.bounds.Intersect(*item.clip);
+            pieces.push_back(std::move(p));
         }
-        p.bounds = Rect::MinMax(lo, hi);
-        if (item.clip) p.bounds = p.bounds.Intersect(*item.clip);
-        pieces.push_back(std::move(p));
-    }
+    };
+    // A text that brings new glyphs may grow or clear the atlas, moving the glyphs of texts laid out
+    // before it: then they are gathered again, over the glyphs as they now lie.
+    const FontLibrary& fonts = Application::Current().Get<FontLibrary>();
+    const int atlas = fonts.generation();
+    gather();
+    if (fonts.generation() != atlas) gather();
     // Graphics that overlap nothing drawn between them may share a call: each piece goes one level
     // above the highest earlier piece it overlaps that needs another call, or level with one that
     // shares its call. Within a level nothing of different calls overlaps, so order there is free.

@@ -8,9 +8,9 @@
 namespace ct {
 
 namespace {
-// The atlas starts small, as most screens use a few sizes of a few dozen characters, and grows once
-// when it fills up.
-constexpr int kAtlasFirstSize = 1024;
+// The atlas starts small, as a level's screens use a few sizes of a few dozen characters, and grows,
+// keeping what it holds, when it fills up: the career's front screens take a larger one.
+constexpr int kAtlasFirstSize = 512;
 constexpr int kAtlasMaxSize = 2048;
 }  // namespace
 
@@ -47,6 +47,32 @@ std::shared_ptr<Texture> FontLibrary::atlas() {
     return atlas_;
 }
 
+void FontLibrary::Grow(Texture& t) {
+    // Twice as tall, or twice as wide once taller than wide: the glyphs keep their places, in the
+    // corner of the larger atlas. Taller, the shelves go on down; wider, they start again at the top of
+    // the new half. The glyphs' texture coordinates shrink by halves, exactly, and texts lay out again.
+    const int w = t.width(), h = t.height();
+    const bool wider = h > w;
+    if (wider) {
+        shelfLeft_ = w;
+        shelfX_ = w + 1;
+        shelfY_ = 1;
+        shelfHeight_ = 0;
+    }
+    const int nw = wider ? w * 2 : w, nh = wider ? h : h * 2;
+    std::vector<uint8_t> held(t.data(), t.data() + t.byteSize());
+    t.Resize(nw, nh, Color(1, 1, 1, 0));
+    for (int y = 0; y < h; ++y)
+        std::copy_n(held.data() + size_t(y) * w * 4, size_t(w) * 4, t.data() + size_t(y) * nw * 4);
+    t.Apply();
+    const vec2 k(float(w) / float(nw), float(h) / float(nh));
+    for (auto& [key, g] : glyphs_) {
+        g.uvMin *= k;
+        g.uvMax *= k;
+    }
+    ++generation_;
+}
+
 const AtlasGlyph& FontLibrary::Glyph(FontStyle style, int px, char32_t c) {
     uint64_t key = (uint64_t(style == FontStyle::Bold) << 63) | (uint64_t(px & 0xFFFF) << 32) | uint64_t(c);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
@@ -59,19 +85,22 @@ const AtlasGlyph& FontLibrary::Glyph(FontStyle style, int px, char32_t c) {
     g.top = bm.top;
     g.advance = bm.advance;
     Texture& t = *atlas();
-    const int size = t.width();
     if (bm.width > 0 && bm.height > 0 && bm.width < kAtlasMaxSize - 2 && bm.height < kAtlasMaxSize - 2) {
-        if (shelfX_ + bm.width + 1 > size) {
-            shelfX_ = 1;
-            shelfY_ += shelfHeight_ + 1;
-            shelfHeight_ = 0;
-        }
-        if (shelfY_ + bm.height + 1 > size || bm.width + 2 > size || bm.height + 2 > size) {
-            // Full: start again, on a larger atlas while it may grow. Texts lay out every frame, so only
-            // this frame may show a stale glyph.
-            const int next = std::min(size * 2, kAtlasMaxSize);
-            t.Resize(next, next, Color(1, 1, 1, 0));
+        // Onto a new shelf when this one has no room left; then whether the glyph fits in the atlas.
+        auto fits = [&] {
+            if (shelfX_ + bm.width + 1 > t.width()) {
+                shelfX_ = shelfLeft_ + 1;
+                shelfY_ += shelfHeight_ + 1;
+                shelfHeight_ = 0;
+            }
+            return shelfY_ + bm.height + 1 <= t.height() && bm.width + 2 <= t.width() - shelfLeft_;
+        };
+        while (!fits() && (t.width() < kAtlasMaxSize || t.height() < kAtlasMaxSize)) Grow(t);
+        if (!fits()) {
+            // Full at its largest: start again; texts laid out before lay out again, as after a growth.
+            t.Resize(kAtlasMaxSize, kAtlasMaxSize, Color(1, 1, 1, 0));
             glyphs_.clear();
+            shelfLeft_ = 0;
             shelfX_ = shelfY_ = 1;
             shelfHeight_ = 0;
             ++generation_;
@@ -90,8 +119,9 @@ const AtlasGlyph& FontLibrary::Glyph(FontStyle style, int px, char32_t c) {
         t.ApplyRows(y0, y0 + bm.height);
         shelfX_ += bm.width + 1;
         shelfHeight_ = std::max(shelfHeight_, bm.height);
-        g.uvMin = vec2(x0, y0) / float(stride);
-        g.uvMax = vec2(x0 + bm.width, y0 + bm.height) / float(stride);
+        const vec2 extent(stride, t.height());
+        g.uvMin = vec2(x0, y0) / extent;
+        g.uvMax = vec2(x0 + bm.width, y0 + bm.height) / extent;
     } else {
         g.width = g.height = 0;
     }

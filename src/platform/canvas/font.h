@@ -71,13 +71,16 @@ public:
     const AtlasGlyph& Glyph(FontStyle style, int pixelSize, char32_t c);
     /// White pixels whose alpha is the glyphs' coverage; origin bottom left.
     std::shared_ptr<Texture> atlas();
-    /// Bumped when the atlas is cleared to make room.
+    /// Bumped when the atlas grows or is cleared to make room: glyphs laid out before may have moved.
     int generation() const { return generation_; }
 
 private:
+    /// Doubles the atlas's height, or its width once it is taller than wide, keeping its glyphs.
+    void Grow(Texture& t);
     std::array<std::unique_ptr<FontFace>, 2> faces_;
     std::shared_ptr<Texture> atlas_;
     std::unordered_map<uint64_t, AtlasGlyph> glyphs_;
+    int shelfLeft_ = 0;  ///< where the shelves begin: the atlas's right half once it has grown wider
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
     int generation_ = 0;
 };
