@@ -29,8 +29,9 @@ struct SceneManager::Impl {
     std::vector<std::string> buildList;
     bool buildListRead = false;
     int nextId = 1;
+    /// One of the notices, the others empty.
     struct Listener {
-        int id;
+        int id = 0;
         std::function<void(Scene&, LoadMode)> loaded;
         std::function<void(Scene&)> unloaded;
         std::function<void(Scene&, Scene&)> activeChanged;
@@ -38,6 +39,12 @@ struct SceneManager::Impl {
     };
     std::vector<Listener> listeners;
     int nextListener = 1;
+    int Listen(Listener l) {
+        const int id = nextListener++;
+        l.id = id;
+        listeners.push_back(std::move(l));
+        return id;
+    }
 
     const std::vector<std::string>& BuildList() {
         if (!buildListRead) {
@@ -242,24 +249,16 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
 }
 
 int SceneManager::OnSceneLoaded(std::function<void(Scene&, LoadMode)> listener) {
-    auto& impl = *Self().impl_;
-    impl.listeners.push_back({impl.nextListener, std::move(listener), nullptr, nullptr, nullptr});
-    return impl.nextListener++;
+    return Self().impl_->Listen({.loaded = std::move(listener)});
 }
 int SceneManager::OnSceneUnloaded(std::function<void(Scene&)> listener) {
-    auto& impl = *Self().impl_;
-    impl.listeners.push_back({impl.nextListener, nullptr, std::move(listener), nullptr, nullptr});
-    return impl.nextListener++;
+    return Self().impl_->Listen({.unloaded = std::move(listener)});
 }
 int SceneManager::OnActiveSceneChanged(std::function<void(Scene&, Scene&)> listener) {
-    auto& impl = *Self().impl_;
-    impl.listeners.push_back({impl.nextListener, nullptr, nullptr, std::move(listener), nullptr});
-    return impl.nextListener++;
+    return Self().impl_->Listen({.activeChanged = std::move(listener)});
 }
 int SceneManager::OnSceneSettled(std::function<void(Scene&)> listener) {
-    auto& impl = *Self().impl_;
-    impl.listeners.push_back({impl.nextListener, nullptr, nullptr, nullptr, std::move(listener)});
-    return impl.nextListener++;
+    return Self().impl_->Listen({.settled = std::move(listener)});
 }
 void SceneManager::RemoveListener(int id) {
     std::erase_if(Self().impl_->listeners, [id](auto& l) { return l.id == id; });
