@@ -1201,6 +1201,57 @@ TEST_F(RenderTest, APictureWhiteButForItsAlphaDrawsAsItIsAndTakesColourFromAChan
     game.app.Get<UiSources>().Remove(&quad);
 }
 
+TEST_F(RenderTest, APictureThatCanBeReadAgainLetsGoOfItsPixelsOnceDrawnAndNothingTells) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    auto original = [] {
+        auto t = std::make_shared<Texture>(2, 1, Color(1, 0, 0, 1));
+        t->SetPixel(1, 0, {0, 1, 0, 1});
+        return t;
+    };
+    int reads = 0;
+    auto picture = original();
+    picture->filter = Texture::Filter::Point;
+    picture->SetSource([&] { return ++reads, original(); });
+    Stretched quad;
+    quad.texture = picture;
+    game.app.Get<UiSources>().Add(&quad);
+    auto drawn = [&] {
+        TexturePtr frame = RenderSystem::Get().Capture();
+        return std::pair(frame->GetPixel(10, 45), frame->GetPixel(150, 45));
+    };
+    EXPECT_EQ(drawn(), std::pair(Color(1, 0, 0, 1), Color(0, 1, 0, 1)));
+    EXPECT_FALSE(picture->pixelsHeld()) << "the device holds the copy";
+    EXPECT_EQ(reads, 0);
+    // Asked for, the pixels come back as they were, read once; drawing again reads nothing.
+    EXPECT_EQ(picture->GetPixel(1, 0), Color(0, 1, 0, 1));
+    EXPECT_EQ(picture->GetPixel(0, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(drawn(), std::pair(Color(1, 0, 0, 1), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(picture->pixelsHeld()) << "nothing new was uploaded";
+    // A change in memory makes the picture its own: its source is forgotten and its pixels stay.
+    picture->SetPixel(0, 0, Color::White());
+    picture->Apply();
+    EXPECT_FALSE(picture->hasSource());
+    EXPECT_EQ(drawn(), std::pair(Color::White(), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(picture->pixelsHeld());
+    EXPECT_EQ(picture->GetPixel(0, 0), Color::White());
+    EXPECT_EQ(reads, 1);
+    // A copy has all the pixels, and a source that gives another size leaves the picture clear.
+    auto wrong = original();
+    wrong->SetSource([] { return std::make_shared<Texture>(3, 1, Color::White()); });
+    ASSERT_TRUE(wrong->ReleasePixels());
+    EXPECT_EQ(wrong->byteSize(), 8u);
+    EXPECT_EQ(Texture(*wrong).GetPixel(1, 0), Color::Clear());
+    auto kept = original();
+    kept->SetSource(original);
+    ASSERT_TRUE(kept->ReleasePixels());
+    EXPECT_EQ(Texture(*kept).GetPixels(), original()->GetPixels());
+    EXPECT_FALSE(Texture(2, 1).ReleasePixels()) << "a picture made in memory has nowhere to be read again";
+    game.app.Get<UiSources>().Remove(&quad);
+}
+
 /// A rectangle over the screen as two triangles, in one draw call; `cut` leaves the second triangle
 /// across the other diagonal, so that a quarter of the screen stays open.
 struct Cover : UiSource {
@@ -1320,6 +1371,30 @@ TEST_F(RenderTest, PicturesRoundTripAndBadOnesAreErrors) {
     EXPECT_EQ(ImageIo::DecodeSvg(std::span(reinterpret_cast<const uint8_t*>(svg.data()), svg.size()), 100000,
                                  10, &error),
               nullptr);
+}
+
+TEST(RenderAssetsPictures, APictureLoadedFromAFileReadsItsPixelsAgainFromThatFile) {
+    std::string png;
+    {
+        TestApp encoder;
+        InstallRenderBackend(encoder.app);
+        Texture t(3, 2, Color(0, 0, 1, 1));
+        t.SetPixel(2, 1, Color(1, 0.5f, 0, 1));
+        const std::vector<uint8_t> bytes = ImageIo::EncodePng(t);
+        png.assign(bytes.begin(), bytes.end());
+    }
+    TempAssets files({{"pictures/dot.png", png}});
+    TestApp game(files.root);
+    InstallRenderBackend(game.app);
+    TexturePtr t = RenderAssets::Get().LoadTexture("pictures/dot.png");
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->pixelsHeld()) << "checked, and held only when asked for";
+    EXPECT_EQ(t->width(), 3);
+    const std::vector<Color> read = t->GetPixels();
+    EXPECT_EQ(read[0], Color(0, 0, 1, 1));
+    EXPECT_NEAR(t->GetPixel(2, 1).g, 0.5f, 0.01f);
+    ASSERT_TRUE(t->ReleasePixels());
+    EXPECT_EQ(t->GetPixels(), read);
 }
 
 TEST(RenderSceneSettings, AreReadFromTheSceneFile) {
