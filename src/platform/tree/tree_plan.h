@@ -40,6 +40,8 @@ struct TreePlan {
     std::vector<Node> nodes;                                       ///< by task index, depth first
     std::vector<VarField> varFields;                               ///< in the order they were read
 
+    // A variable field is found again in a new task of the same type by its place in the object: the
+    // loader sees it only as a VarBase, through the field's reader.
     static std::ptrdiff_t OffsetOf(const Task& task, const VarBase& field) {
         return reinterpret_cast<const std::byte*>(&field) - reinterpret_cast<const std::byte*>(&task);
     }
