@@ -138,6 +138,50 @@ TEST_F(RenderTest, CullingByFrustumLayerAndDistanceDrivesVisibilityHooks) {
     EXPECT_FALSE(ahead.isVisible());
 }
 
+/// Hears only that its object's renderer went out of view.
+class HiddenProbe : public Component {
+public:
+    int hidden = 0;
+
+private:
+    void OnBecameInvisible() override { ++hidden; }
+};
+CT_COMPONENT(HiddenProbe);
+
+TEST_F(RenderTest, ARendererThatNothingHearsOfAnswersWhenAskedAndOneThatComesToBeHeardTellsOnlyLaterChanges) {
+    MakeCamera();
+    MeshRenderer& cube = MakeCube({0, 0, 0});
+    MeshRenderer& other = MakeCube({3, 0, 0}, nullptr, "Other");
+    auto& heard = other.gameObject().AddComponent<HiddenProbe>();
+    // In view, out of it and back: its object's types are then known to hear neither change.
+    for (const float dz : {0.f, -30.f, 30.f}) {
+        cube.transform().Translate({0, 0, dz});
+        game.Frame();
+        EXPECT_EQ(cube.isVisible(), dz >= 0) << dz;
+    }
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+    EXPECT_TRUE(other.isVisible());
+    // A listener that joins while the cube is in view hears nothing until it goes out of view.
+    auto& probe = cube.gameObject().AddComponent<VisibilityProbe>();
+    game.Frame();
+    EXPECT_EQ(probe.shown, 0);
+    for (MeshRenderer* r : {&cube, &other}) r->transform().Translate({0, 0, -30});
+    game.Frame();
+    EXPECT_FALSE(cube.isVisible());
+    EXPECT_EQ(probe.hidden, 1);
+    // A type that hears only one of the two changes is still told it.
+    EXPECT_EQ(heard.hidden, 1);
+    // Heard of no more, the cube is asked again, in view and out of it.
+    Object::DestroyImmediate(&probe);
+    cube.transform().Translate({0, 0, 30});
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+    cube.transform().Translate({0, 0, -30});
+    game.Frame();
+    EXPECT_FALSE(cube.isVisible());
+}
+
 TEST_F(RenderTest, RenderersStayInTheOrderTheyWereEnabledThroughManyRemovals) {
     // Enough to close the gaps more than once, disabled and destroyed out of order, some back again.
     std::vector<MeshRenderer*> all;
@@ -730,7 +774,8 @@ TEST_F(RenderTest, ADrawOnlyMeshLetsGoOfItsListsOnceDrawnAndIsStillDrawnAndCulle
     // Out of view too: it goes to the device all the same.
     const MeshPtr unseen = std::make_shared<Mesh>(*plain);
     unseen->drawOnly = true;
-    MakeCube({0, 0, -30}).GetComponent<MeshFilter>()->sharedMesh = unseen;
+    MeshRenderer& behind = MakeCube({0, 0, -30});
+    behind.GetComponent<MeshFilter>()->sharedMesh = unseen;
     const Bounds bounds = drawOnly->bounds();
     const size_t vertices = drawOnly->vertexCount(), triangles = drawOnly->triangleCount();
     std::string error;
@@ -782,7 +827,9 @@ TEST_F(RenderTest, ADrawOnlyMeshLetsGoOfItsListsOnceDrawnAndIsStillDrawnAndCulle
             differing += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.02f;
         }
     EXPECT_EQ(differing, 0);
-    // Kept still, both join the grid of still renderers, which culls them by their boxes as before.
+    // Kept still, both join the grid of still renderers, which culls them by their boxes as before (heard
+    // of, so that each pass culls them).
+    for (MeshRenderer* r : {&kept, &dropped, &behind}) r->gameObject().AddComponent<VisibilityProbe>();
     for (int i = 0; i < 60; ++i) game.Frame();
     EXPECT_EQ(RenderSystem::Get().stillCount(), 3u);
     EXPECT_TRUE(dropped.isVisible());
