@@ -223,7 +223,9 @@ void CitySim(benchmark::State& state) {
     state.counters["cars"] = cars / std::max(frames, 1);
     state.counters["people"] = people / std::max(frames, 1);
 }
-BENCHMARK(CitySim)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Three game minutes, the same frames whatever the build's speed: run for a time, a faster build
+// would play on into a thinner crowd and be measured on other frames.
+BENCHMARK(CitySim)->Unit(benchmark::kMillisecond)->Iterations(10'800);
 
 void CityFrame(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});

@@ -158,7 +158,9 @@ void ParkingSim(benchmark::State& state) {
     state.counters["nearCars"] = cars / std::max(frames, 1);
     state.counters["nearPeople"] = people / std::max(frames, 1);
 }
-BENCHMARK(ParkingSim)->Unit(benchmark::kMillisecond)->MinTime(3);
+// Three game minutes, the same frames whatever the build's speed: run for a time, a faster build
+// would play on into a thinner crowd and be measured on other frames.
+BENCHMARK(ParkingSim)->Unit(benchmark::kMillisecond)->Iterations(10'800);
 
 void ParkingFrame(benchmark::State& state) {
     Application app(AppOptions{.assetsDir = CROSSTOWN_ASSETS_DIR, .seed = 1, .headless = true});
