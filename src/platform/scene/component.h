@@ -118,17 +118,19 @@ private:
     friend class Transform;
     friend struct PrefabAccess;
 
+    // Every object has a transform and most a few more components: the flags share a byte at the end,
+    // where a derived type's first fields go on in the padding.
     GameObject* object_ = nullptr;
     Transform* transform_ = nullptr;  ///< the object's, kept here for the many calls a frame
     const TypeInfo* type_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool live_ = false;  ///< enabled and its object active: in the hook lists
-    bool destroying_ = false;
     uint32_t skip_ = 0;  ///< hooks found missing on this instance
     int listPos_[5] = {-1, -1, -1, -1, -1};
     int typeIndexPos_ = -1;
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;
+    bool started_ : 1 = false;
+    bool live_ : 1 = false;  ///< enabled and its object active: in the hook lists
+    bool destroying_ : 1 = false;
 };
 
 /// Calls hooks from other parts of the platform (physics contacts, the renderer, animation, the

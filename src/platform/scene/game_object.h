@@ -114,17 +114,18 @@ private:
     friend class SceneManager;
     friend struct PrefabAccess;
 
+    // Ordered so that no field leaves a hole before the next: a scene holds tens of thousands.
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    bool watched_ = false;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t componentsRevision_ = 1;
-    bool watched_ = false;
     int ownerIndex_ = -1;  ///< place in the world's object list
 };
 

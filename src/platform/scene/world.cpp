@@ -232,6 +232,12 @@ void World::RunList(HookList l) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c) continue;
+        // Another of its type ran the empty base version: this one would too. A crowd of one new
+        // type, all enabled before the first pass, costs a call once rather than once a member.
+        if (!(c->type_->hooks & kListBits[l])) {
+            RemoveFromList(*c, l);
+            continue;
+        }
         c->skip_ &= ~kListBits[l];
         switch (l) {
             case kListFrame:
