@@ -156,6 +156,32 @@ struct Hooks {
     static void Pause(Component& c, bool paused) { c.OnPause(paused); }
     static void Focus(Component& c, bool focused) { c.OnFocus(focused); }
     static void Quit(Component& c) { c.OnQuit(); }
+
+    /// All hooks but those that `T` leaves to Component's empty versions: its components never join
+    /// the lists of those, and are never asked about those contacts. A hook that `T` (or a base between)
+    /// declares names its own member, which is out of reach here when private and of its own type
+    /// when not.
+    template <class T>
+    static constexpr uint32_t Declared() {
+        uint32_t hooks = kAllHooks;
+#define CT_LEFT_TO_BASE(hook, bit, ...)   \
+    if constexpr (requires { &T::hook; }) \
+        if constexpr (std::is_same_v<decltype(&T::hook), void (Component::*)(__VA_ARGS__)>) hooks &= ~(bit);
+        CT_LEFT_TO_BASE(OnFrame, kHookFrame)
+        CT_LEFT_TO_BASE(OnLateFrame, kHookLateFrame)
+        CT_LEFT_TO_BASE(OnStep, kHookStep)
+        CT_LEFT_TO_BASE(OnGui, kHookGui)
+        CT_LEFT_TO_BASE(OnEditFrame, kHookEditFrame)
+        CT_LEFT_TO_BASE(OnTriggerStay, kHookTriggerStay, Collider&)
+        CT_LEFT_TO_BASE(OnCollisionStay, kHookCollisionStay, const Collision&)
+#undef CT_LEFT_TO_BASE
+        return hooks;
+    }
 };
+
+template <class T>
+uint32_t HooksOf() {
+    return Hooks::Declared<T>();
+}
 
 }  // namespace ct
