@@ -233,6 +233,10 @@ void Skeleton::OnCreate() {
     if (auto r = Application::Current().Get<AnimationLibrary>().LoadRig(rig.path)) Build(std::move(r));
 }
 
+void Skeleton::OnPreload() {
+    if (!rig.empty()) Application::Current().Get<AnimationLibrary>().LoadRig(rig.path);
+}
+
 void Skeleton::Build(std::shared_ptr<const Rig> r) {
     rig_ = std::move(r);
     bones_.clear();

@@ -163,6 +163,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnPreload() override;
     /// The parts (and whatever is held) are drawn merged: a person costs a draw, not one a limb.
     void OnStart() override { BatchRenderers(gameObject()); }
     std::shared_ptr<const Rig> rig_;

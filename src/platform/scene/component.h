@@ -108,6 +108,10 @@ private:
     virtual void OnReset() {}
     /// Editor: a field was changed from outside.
     virtual void OnValidate() {}
+    /// Loads into the shared caches what the creation hook will ask for (a rig, a graph), so that a
+    /// template made later finds it there. Runs on a copy read from a template (see PreloadTemplate),
+    /// on which no other hook runs and which is gone afterwards.
+    virtual void OnPreload() {}
 
     void MissingHook(uint32_t bit);
 

@@ -79,23 +79,32 @@ GameObject& World::NewObject(std::string name, Scene& scene, Transform* parent) 
 }
 
 void World::WithPrototype(const TypeInfo& type, const std::function<void(Component&)>& read) {
-    Scene scratch;  // in no scene list: no search, load or scene walk reaches what it holds
-    scratch.name_ = "Prototype";
-    GameObject& go = NewObject("Prototype", scratch, nullptr);
-    go.activeSelf_ = false;  // creation waits for an activation that never comes
+    WithScratchScene("Prototype", [&](Scene& scratch) {
+        GameObject& go = NewObject("Prototype", scratch, nullptr);
+        go.activeSelf_ = false;  // creation waits for an activation that never comes
+        if (&type == &TypeOf<Transform>())
+            read(*go.transform_);
+        else if (type.IsA(TypeOf<Transform>()))
+            read(ReplaceTransform(go, type));
+        else
+            read(NewComponent(go, type));
+    });
+}
+
+void World::WithScratchScene(std::string name, const std::function<void(Scene&)>& use) {
+    Scene scratch;
+    scratch.name_ = std::move(name);
     struct Cleanup {
         World& world;
-        Handle object;
+        Scene& scene;
         ~Cleanup() {
-            if (Object* o = world.Resolve(object)) world.DestroyNow(static_cast<GameObject&>(*o));
+            std::vector<Handle> roots;
+            for (GameObject* r : scene.roots_) roots.push_back(r->handle());
+            for (Handle h : roots)
+                if (Object* o = world.Resolve(h)) world.DestroyNow(static_cast<GameObject&>(*o));
         }
-    } cleanup{*this, go.handle()};
-    if (&type == &TypeOf<Transform>())
-        read(*go.transform_);
-    else if (type.IsA(TypeOf<Transform>()))
-        read(ReplaceTransform(go, type));
-    else
-        read(NewComponent(go, type));
+    } cleanup{*this, scratch};
+    use(scratch);
 }
 
 void World::ComponentsChanged(GameObject& object) {
