@@ -172,6 +172,15 @@ TEST_F(Core, SearchesSeeActiveObjectsOnly) {
     EXPECT_EQ(GameObject::FindWithTag("Exit"), nullptr);
     a.SetActive(true);
     EXPECT_EQ(GameObject::FindWithTag("Exit"), &a);
+    // A tag outlives the string it was set from; objects that share it are found by it, and one tagged
+    // anew leaves its old tag's list.
+    b.SetTag(std::string("Ex") + "it");
+    EXPECT_EQ(b.tag(), "Exit");
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Exit").size(), 2u);
+    a.SetTag("Untagged");
+    EXPECT_TRUE(a.CompareTag("Untagged"));
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Exit"), std::vector<GameObject*>{&b});
+    a.SetTag("Exit");
     EXPECT_EQ(t.app.world().FindObjectsOfType(TypeOf<Probe>(), false).size(), 2u) << "derived types count";
     auto& c = GameObject::Create("Knob", &a.transform());
     EXPECT_EQ(GameObject::Find("Door/Knob"), &c);

@@ -64,7 +64,7 @@ GameObject& World::NewObject(std::string name, Scene& scene, Transform* parent) 
     go.name_ = std::move(name);
     go.scene_ = &scene;
     byName_[go.name_].push_back(&go);
-    byTag_[go.tag_].push_back(&go);
+    byTag_[*go.tag_].push_back(&go);
     Component& t = NewComponent(go, TypeOf<Transform>());
     go.transform_ = static_cast<Transform*>(&t);
     t.transform_ = go.transform_;
@@ -482,7 +482,7 @@ void World::Unindex(GameObject& go) {
         if (it->second.empty()) map.erase(it);
     };
     erase(byName_, go.name_);
-    erase(byTag_, go.tag_);
+    erase(byTag_, *go.tag_);
 }
 
 namespace {
@@ -500,7 +500,7 @@ void Reindex(std::unordered_map<std::string, std::vector<GameObject*>>& map, Gam
 
 void World::IndexName(GameObject& go, const std::string& oldName) { Reindex(byName_, go, oldName, go.name_); }
 
-void World::IndexTag(GameObject& go, const std::string& oldTag) { Reindex(byTag_, go, oldTag, go.tag_); }
+void World::IndexTag(GameObject& go, const std::string& oldTag) { Reindex(byTag_, go, oldTag, *go.tag_); }
 
 GameObject* World::FindByName(std::string_view name, bool includeInactive) const {
     auto it = byName_.find(std::string(name));
