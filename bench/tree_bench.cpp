@@ -77,13 +77,15 @@ void TreesTicking(benchmark::State& state) {
 }
 BENCHMARK(TreesTicking)->Arg(300)->Unit(benchmark::kMicrosecond);
 
-/// Giving an object its tree: what a spawn costs (the asset is parsed once and cached).
+/// Giving an object its tree: what a spawn costs (the asset is read once and kept). Not started: with
+/// no frame to sweep them out, the tree phase would keep a place for every start.
 void TreeLoading(benchmark::State& state) {
     BenchAssets assets;
     Application app(AppOptions{.assetsDir = assets.root, .headless = true},
                     std::make_unique<MemoryPrefsBackend>());
     SceneManager::CreateScene("Bench");
     auto& bt = GameObject::Create("npc").AddComponent<BehaviorTree>();
+    bt.startWhenEnabled = false;
     for (auto _ : state) benchmark::DoNotOptimize(bt.SetAsset("BT/bench"));
 }
 BENCHMARK(TreeLoading)->Unit(benchmark::kMicrosecond);

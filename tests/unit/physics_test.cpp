@@ -561,6 +561,38 @@ TEST(Physics, StaysReachEveryTypeThatHearsThemWhenOthersDoNot) {
     }
 }
 
+/// Starts listening to stays on its object when a ball of that name enters it.
+class ListenOnEnter : public Component {
+public:
+    std::string awaited;
+    ContactLog* log = nullptr;
+
+private:
+    void OnTriggerEnter(Collider& c) override {
+        if (!log && c.gameObject().name() == awaited) log = &gameObject().AddComponent<ContactLog>();
+    }
+};
+CT_COMPONENT(ListenOnEnter);
+
+TEST(Physics, AStayAfterAHookThatMadeAListenerInTheSameStepIsHeard) {
+    TestApp t;
+    BoxCollider& zone = Box("Zone", {0, 0, 0}, {20, 2, 20});
+    zone.isTrigger = true;
+    auto& listen = zone.gameObject().AddComponent<ListenOnEnter>();
+    listen.awaited = "Comer";
+    // Told in the order of the pairs' keys: the first ball's stay, the comer's start, the last ball's stay.
+    Ball("First", {-5, 0, 0}).useGravity = false;
+    Rigidbody& comer = Ball("Comer", {0, 0, -12});
+    comer.useGravity = false;
+    Ball("Last", {5, 0, 0}).useGravity = false;
+    RunSteps(t, 2);
+    comer.SetVelocity({0, 0, 40});
+    for (int i = 0; i < 60 && !listen.log; ++i) RunSteps(t, 1);
+    ASSERT_NE(listen.log, nullptr);
+    // Nothing heard the first ball's stay; the last one's came after the listener was made.
+    EXPECT_EQ(listen.log->Count("triggerStay"), 1);
+}
+
 TEST(Physics, StaysOfAChildColliderReachItsBodysObjectAlone) {
     // The child's own object and the floor hear nothing of stays: the body's object is the only one.
     for (const bool trigger : {true, false}) {

@@ -138,6 +138,50 @@ TEST_F(RenderTest, CullingByFrustumLayerAndDistanceDrivesVisibilityHooks) {
     EXPECT_FALSE(ahead.isVisible());
 }
 
+/// Hears only that its object's renderer went out of view.
+class HiddenProbe : public Component {
+public:
+    int hidden = 0;
+
+private:
+    void OnBecameInvisible() override { ++hidden; }
+};
+CT_COMPONENT(HiddenProbe);
+
+TEST_F(RenderTest, ARendererThatNothingHearsOfAnswersWhenAskedAndOneThatComesToBeHeardTellsOnlyLaterChanges) {
+    MakeCamera();
+    MeshRenderer& cube = MakeCube({0, 0, 0});
+    MeshRenderer& other = MakeCube({3, 0, 0}, nullptr, "Other");
+    auto& heard = other.gameObject().AddComponent<HiddenProbe>();
+    // In view, out of it and back: its object's types are then known to hear neither change.
+    for (const float dz : {0.f, -30.f, 30.f}) {
+        cube.transform().Translate({0, 0, dz});
+        game.Frame();
+        EXPECT_EQ(cube.isVisible(), dz >= 0) << dz;
+    }
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+    EXPECT_TRUE(other.isVisible());
+    // A listener that joins while the cube is in view hears nothing until it goes out of view.
+    auto& probe = cube.gameObject().AddComponent<VisibilityProbe>();
+    game.Frame();
+    EXPECT_EQ(probe.shown, 0);
+    for (MeshRenderer* r : {&cube, &other}) r->transform().Translate({0, 0, -30});
+    game.Frame();
+    EXPECT_FALSE(cube.isVisible());
+    EXPECT_EQ(probe.hidden, 1);
+    // A type that hears only one of the two changes is still told it.
+    EXPECT_EQ(heard.hidden, 1);
+    // Heard of no more, the cube is asked again, in view and out of it.
+    Object::DestroyImmediate(&probe);
+    cube.transform().Translate({0, 0, 30});
+    game.Frame();
+    EXPECT_TRUE(cube.isVisible());
+    cube.transform().Translate({0, 0, -30});
+    game.Frame();
+    EXPECT_FALSE(cube.isVisible());
+}
+
 TEST_F(RenderTest, RenderersStayInTheOrderTheyWereEnabledThroughManyRemovals) {
     // Enough to close the gaps more than once, disabled and destroyed out of order, some back again.
     std::vector<MeshRenderer*> all;
@@ -730,7 +774,8 @@ TEST_F(RenderTest, ADrawOnlyMeshLetsGoOfItsListsOnceDrawnAndIsStillDrawnAndCulle
     // Out of view too: it goes to the device all the same.
     const MeshPtr unseen = std::make_shared<Mesh>(*plain);
     unseen->drawOnly = true;
-    MakeCube({0, 0, -30}).GetComponent<MeshFilter>()->sharedMesh = unseen;
+    MeshRenderer& behind = MakeCube({0, 0, -30});
+    behind.GetComponent<MeshFilter>()->sharedMesh = unseen;
     const Bounds bounds = drawOnly->bounds();
     const size_t vertices = drawOnly->vertexCount(), triangles = drawOnly->triangleCount();
     std::string error;
@@ -782,7 +827,9 @@ TEST_F(RenderTest, ADrawOnlyMeshLetsGoOfItsListsOnceDrawnAndIsStillDrawnAndCulle
             differing += std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b) > 0.02f;
         }
     EXPECT_EQ(differing, 0);
-    // Kept still, both join the grid of still renderers, which culls them by their boxes as before.
+    // Kept still, both join the grid of still renderers, which culls them by their boxes as before (heard
+    // of, so that each pass culls them).
+    for (MeshRenderer* r : {&kept, &dropped, &behind}) r->gameObject().AddComponent<VisibilityProbe>();
     for (int i = 0; i < 60; ++i) game.Frame();
     EXPECT_EQ(RenderSystem::Get().stillCount(), 3u);
     EXPECT_TRUE(dropped.isVisible());
@@ -1207,6 +1254,57 @@ TEST_F(RenderTest, APictureWhiteButForItsAlphaDrawsAsItIsAndTakesColourFromAChan
     game.app.Get<UiSources>().Remove(&quad);
 }
 
+TEST_F(RenderTest, APictureThatCanBeReadAgainLetsGoOfItsPixelsOnceDrawnAndNothingTells) {
+    Camera& cam = MakeCamera();
+    cam.clearFlags = ClearFlags::SolidColor;
+    cam.backgroundColor = Color::Black();
+    auto original = [] {
+        auto t = std::make_shared<Texture>(2, 1, Color(1, 0, 0, 1));
+        t->SetPixel(1, 0, {0, 1, 0, 1});
+        return t;
+    };
+    int reads = 0;
+    auto picture = original();
+    picture->filter = Texture::Filter::Point;
+    picture->SetSource([&] { return ++reads, original(); });
+    Stretched quad;
+    quad.texture = picture;
+    game.app.Get<UiSources>().Add(&quad);
+    auto drawn = [&] {
+        TexturePtr frame = RenderSystem::Get().Capture();
+        return std::pair(frame->GetPixel(10, 45), frame->GetPixel(150, 45));
+    };
+    EXPECT_EQ(drawn(), std::pair(Color(1, 0, 0, 1), Color(0, 1, 0, 1)));
+    EXPECT_FALSE(picture->pixelsHeld()) << "the device holds the copy";
+    EXPECT_EQ(reads, 0);
+    // Asked for, the pixels come back as they were, read once; drawing again reads nothing.
+    EXPECT_EQ(picture->GetPixel(1, 0), Color(0, 1, 0, 1));
+    EXPECT_EQ(picture->GetPixel(0, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(drawn(), std::pair(Color(1, 0, 0, 1), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(picture->pixelsHeld()) << "nothing new was uploaded";
+    // A change in memory makes the picture its own: its source is forgotten and its pixels stay.
+    picture->SetPixel(0, 0, Color::White());
+    picture->Apply();
+    EXPECT_FALSE(picture->hasSource());
+    EXPECT_EQ(drawn(), std::pair(Color::White(), Color(0, 1, 0, 1)));
+    EXPECT_TRUE(picture->pixelsHeld());
+    EXPECT_EQ(picture->GetPixel(0, 0), Color::White());
+    EXPECT_EQ(reads, 1);
+    // A copy has all the pixels, and a source that gives another size leaves the picture clear.
+    auto wrong = original();
+    wrong->SetSource([] { return std::make_shared<Texture>(3, 1, Color::White()); });
+    ASSERT_TRUE(wrong->ReleasePixels());
+    EXPECT_EQ(wrong->byteSize(), 8u);
+    EXPECT_EQ(Texture(*wrong).GetPixel(1, 0), Color::Clear());
+    auto kept = original();
+    kept->SetSource(original);
+    ASSERT_TRUE(kept->ReleasePixels());
+    EXPECT_EQ(Texture(*kept).GetPixels(), original()->GetPixels());
+    EXPECT_FALSE(Texture(2, 1).ReleasePixels()) << "a picture made in memory has nowhere to be read again";
+    game.app.Get<UiSources>().Remove(&quad);
+}
+
 /// A rectangle over the screen as two triangles, in one draw call; `cut` leaves the second triangle
 /// across the other diagonal, so that a quarter of the screen stays open.
 struct Cover : UiSource {
@@ -1326,6 +1424,30 @@ TEST_F(RenderTest, PicturesRoundTripAndBadOnesAreErrors) {
     EXPECT_EQ(ImageIo::DecodeSvg(std::span(reinterpret_cast<const uint8_t*>(svg.data()), svg.size()), 100000,
                                  10, &error),
               nullptr);
+}
+
+TEST(RenderAssetsPictures, APictureLoadedFromAFileReadsItsPixelsAgainFromThatFile) {
+    std::string png;
+    {
+        TestApp encoder;
+        InstallRenderBackend(encoder.app);
+        Texture t(3, 2, Color(0, 0, 1, 1));
+        t.SetPixel(2, 1, Color(1, 0.5f, 0, 1));
+        const std::vector<uint8_t> bytes = ImageIo::EncodePng(t);
+        png.assign(bytes.begin(), bytes.end());
+    }
+    TempAssets files({{"pictures/dot.png", png}});
+    TestApp game(files.root);
+    InstallRenderBackend(game.app);
+    TexturePtr t = RenderAssets::Get().LoadTexture("pictures/dot.png");
+    ASSERT_TRUE(t);
+    EXPECT_FALSE(t->pixelsHeld()) << "checked, and held only when asked for";
+    EXPECT_EQ(t->width(), 3);
+    const std::vector<Color> read = t->GetPixels();
+    EXPECT_EQ(read[0], Color(0, 0, 1, 1));
+    EXPECT_NEAR(t->GetPixel(2, 1).g, 0.5f, 0.01f);
+    ASSERT_TRUE(t->ReleasePixels());
+    EXPECT_EQ(t->GetPixels(), read);
 }
 
 TEST(RenderSceneSettings, AreReadFromTheSceneFile) {

@@ -6,9 +6,11 @@
 
 #include "foundation/time/time_manager.h"
 #include "platform/assets/asset_check.h"
+#include "platform/assets/assets.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/tree/behavior_tree.h"
+#include "platform/tree/composites.h"
 #include "platform/tree/line_of_sight.h"
 #include "platform/tree/shared_tween.h"
 #include "tests/unit/test_app.h"
@@ -375,6 +377,130 @@ TEST_F(TreeFixture, SubtreesShareVariablesByName) {
     auto errors = CheckTreeAsset("BT/loop");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].ToText(), "resources/BT/loop.json: nodes[0].trees[0]: \"BT/loop\" uses itself");
+}
+
+namespace {
+/// Everything an instance was built to, as text: each task's type, label, place, condition and every
+/// field as it would be saved; the variables with their values; what each binding binds, and whether
+/// the bound field holds that very variable of the instance.
+std::string Describe(const TreeInstance& tree) {
+    std::string s;
+    WriteContext w;
+    for (const auto& task : tree.tasks()) {
+        s += std::to_string(task->index()) + " " + task->type().name() + " \"" + task->label() +
+             "\" parent " + std::to_string(task->parent() ? task->parent()->index() : -1) + " last " +
+             std::to_string(task->lastIndex());
+        if (auto* eval = dynamic_cast<const ConditionalEvaluator*>(task.get()))
+            s += " condition " + std::to_string(eval->condition() ? eval->condition()->index() : -1);
+        if (task->IsParent())
+            for (const Task* c : static_cast<const ParentTask&>(*task).children())
+                s += " child " + std::to_string(c->index());
+        const void* self = task->type().cast_(task.get());
+        for (const FieldInfo& f : task->type().fields()) s += " " + f.name + "=" + f.write(self, w).dump();
+        s += "\n";
+    }
+    const auto& variables = tree.variables().all();
+    for (const auto& v : variables)
+        s += v->name() + ": " + v->kind().name + " " + v->WriteValue().dump() +
+             (v->isShared ? "\n" : " private\n");
+    for (const auto& b : tree.bindings)
+        s += "bound to " + variables[b.variable]->name() +
+             (b.field->variable() == variables[b.variable].get() ? "\n" : " (another variable)\n");
+    return s;
+}
+
+/// A tree of every sort of node and field: several roots, labels, an abort, an evaluator's condition,
+/// decorators, a subtree with variables of its own, fields bound to tree and global variables, given
+/// constants, marked as none, read twice, and given under "fields".
+std::map<std::string, std::string> RichTrees() {
+    return {
+        {"BT/Globals", R"({"variables": {"score": {"kind": "SharedFloat", "value": 3}}})"},
+        {"BT/sub", Tree(R"({"type": "SetFloat", "name": "子树", "value": 2, "storeResult": {"var": "hp"}})",
+                        R"({"hp": {"kind": "SharedFloat", "value": 5},
+                            "list": {"kind": "SharedStringList", "value": ["a", "b"]}})")},
+        {"BT/rich",
+         Tree(
+             R"({"type": "Selector", "name": "选择一个分支", "abortType": "LowerPriority", "children": [
+                {"type": "ConditionalEvaluator", "reevaluate": false,
+                 "conditional": {"type": "Flag", "name": "cond", "flag": {"var": "up"}},
+                 "children": [{"type": "Step", "name": "a", "results": [2, 3]}]},
+                {"type": "Repeater", "count": 3, "children": [{"type": "Step", "name": "b", "results": [1]}]},
+                {"type": "Sequence", "children": [{"type": "Flag", "name": "const", "flag": true},
+                                                  {"type": "TreeReference", "trees": ["BT/sub"]}]},
+                {"type": "SetFloat", "name": "score", "value": {"global": "score"}, "storeResult": {"var": "hp"}},
+                {"type": "SendEvent", "eventName": "hit", "argument1": {"kind": "SharedFloat", "value": 5},
+                 "argument2": null}]},
+              {"type": "Wait", "waitTime": 1, "fields": {"waitTime": 0.25, "randomWait": {"var": "up"}}})",
+             R"({"up": {"kind": "SharedBool", "value": true}, "hp": {"kind": "SharedFloat", "value": 1}})")}};
+}
+}  // namespace
+
+TEST_F(TreeFixture, AnInstanceEqualsOneBuiltFromTheTextAndWakesItsTasksInOrder) {
+    Start(RichTrees());
+    ReadContext ctx;
+    auto text = TreeInstance::LoadText("BT/rich", ctx);
+    ASSERT_NE(text, nullptr) << (ctx.errors.empty() ? "" : ctx.errors[0].ToText());
+    const std::string expected = Describe(*text);
+    EXPECT_NE(expected.find("bound to up\n"), std::string::npos) << expected;
+    // The first builds the asset's plan, the second only uses it.
+    for (const char* name : {"first", "second"}) {
+        SCOPED_TRACE(name);
+        trace.clear();
+        BehaviorTree& bt = Spawn("BT/rich", name);
+        EXPECT_EQ(Describe(*bt.instance()), expected);
+        EXPECT_EQ(Trace(), "awake a, awake b");
+    }
+}
+
+TEST_F(TreeFixture, InstancesOfOneAssetShareNoStateButTheGlobals) {
+    Start(RichTrees());
+    BehaviorTree& one = Spawn("BT/rich", "one");
+    BehaviorTree& two = Spawn("BT/rich", "two");
+    for (const auto& v : one.instance()->variables().all())
+        EXPECT_NE(v.get(), two.GetVariable(v->name())) << v->name();
+    EXPECT_TRUE(one.SetVariableValue("hp", 9.f));
+    EXPECT_EQ(two.GetVariable("hp")->ToString(), "1");
+
+    // A list that tasks add to in place is each tree's own.
+    using List = std::shared_ptr<std::vector<std::string>>;
+    auto list = std::any_cast<List>(one.GetVariable("list")->GetValue());
+    list->push_back("c");
+    EXPECT_EQ(two.GetVariable("list")->ToString(), "[a, b]");
+
+    // So are a task's constants and its plain fields.
+    auto* flag = dynamic_cast<Flag*>(one.instance()->FindTask("const"));
+    auto* other = dynamic_cast<Flag*>(two.instance()->FindTask("const"));
+    ASSERT_TRUE(flag && other);
+    flag->flag = false;
+    EXPECT_TRUE(other->flag.Value());
+    dynamic_cast<Step*>(one.instance()->FindTask("a"))->results.push_back(1);
+    EXPECT_EQ(dynamic_cast<Step*>(two.instance()->FindTask("a"))->results, (std::vector<int>{2, 3}));
+
+    // A global is the run's one variable in every tree.
+    auto global = [](BehaviorTree& bt) {
+        const Task* task = bt.instance()->FindTask("score");
+        const void* self = task->type().cast_(const_cast<Task*>(task));
+        return std::any_cast<Var<SharedFloat>>(task->type().FindField("value")->get(self)).get();
+    };
+    EXPECT_EQ(global(one), GlobalVariables::Current().Find("score"));
+    EXPECT_EQ(global(two), global(one));
+}
+
+TEST_F(TreeFixture, AnAssetWithErrorsIsReportedAtEveryLoadAndAChangedFileIsReadOnceTheCacheIsCleared) {
+    Start({{"BT/t", Tree(StepNode("a", "[2]"))}, {"BT/bad", Tree(R"({"type": "Jump"})")}});
+    auto& x = GameObject::Create("x").AddComponent<BehaviorTree>();
+    EXPECT_FALSE(x.SetAsset("BT/bad"));
+    EXPECT_FALSE(x.SetAsset("BT/bad"));
+    EXPECT_EQ(game->LogCount("x: resources/BT/bad.json: nodes[0].type: unknown task \"Jump\""), 2);
+
+    EXPECT_EQ(Spawn("BT/t").instance()->root()->label(), "a");
+    std::ofstream(assets->root / "resources/BT/t.json") << Tree(StepNode("b", "[2]"));
+    std::ofstream(assets->root / "resources/BT/bad.json") << Tree(R"({"type": "Idle"})");
+    // Read files are kept until the cache is cleared, as they always were.
+    EXPECT_EQ(Spawn("BT/t").instance()->root()->label(), "a");
+    game->app.assets().ClearCache();
+    EXPECT_EQ(Spawn("BT/t").instance()->root()->label(), "b");
+    EXPECT_TRUE(x.SetAsset("BT/bad"));
 }
 
 TEST_F(TreeFixture, AssetCheckNamesTheFileAndThePlace) {

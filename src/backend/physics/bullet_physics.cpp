@@ -1273,6 +1273,33 @@ bool AnyMayHear(Collider& c, uint32_t hook) {
     return false;
 }
 
+/// AnyMayHear's answers between two hooks told: while no hook runs nothing changes what hears, and a
+/// collider that keeps touching many (the population's sensor among the road points) is asked once.
+class StayHearing {
+public:
+    bool Hears(Collider& c, uint32_t hook) {
+        for (int i = 0; i < count_; ++i)
+            if (known_[i].collider == &c && known_[i].hook == hook) return known_[i].hears;
+        const bool hears = AnyMayHear(c, hook);
+        known_[next_] = {&c, hook, hears};
+        next_ = (next_ + 1) % kKept;
+        count_ = std::min(count_ + 1, kKept);
+        return hears;
+    }
+    /// A hook is about to run: what it does may change any answer.
+    void Forget() { count_ = next_ = 0; }
+
+private:
+    static constexpr int kKept = 4;
+    struct Known {
+        const Collider* collider;
+        uint32_t hook;
+        bool hears;
+    };
+    std::array<Known, kKept> known_{};
+    int count_ = 0, next_ = 0;
+};
+
 template <class F>
 void Tell(const Listeners& who, std::string_view what, F&& call) {
     World& world = Application::Current().world();
@@ -1341,14 +1368,16 @@ void BulletPhysics::Dispatch(PairList& now) {
     // The lists' points stay where they are while the hooks run (a collider that goes takes only its
     // pairs out of the list).
     pairs_ = std::move(now);
+    StayHearing hearing;
     for (Event& e : events) {
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
         if (e.phase == Stay) {
             const uint32_t hook = e.pair.trigger ? kHookTriggerStay : kHookCollisionStay;
-            if (!AnyMayHear(*a, hook) && !AnyMayHear(*b, hook)) continue;
+            if (!hearing.Hears(*a, hook) && !hearing.Hears(*b, hook)) continue;
         }
+        hearing.Forget();
         const Listeners la(*a);
         const Listeners lb(*b);
         if (e.pair.trigger) {

@@ -666,6 +666,8 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<const Texture>& t) {
         uploadedSinceSweep_ += t->byteSize();
     }
     if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    // The driver holds its own copy now; a picture read from a file reads it again if ever asked.
+    t->ReleasePixels();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                     mipmaps  ? GL_LINEAR_MIPMAP_NEAREST
                     : smooth ? GL_LINEAR

@@ -36,6 +36,12 @@ void SharedStringList::ReadValue(const Json& j, ReadContext& ctx) {
     mValue = std::move(list);
 }
 
+std::shared_ptr<SharedVariable> SharedStringList::Clone() const {
+    auto copy = std::make_shared<SharedStringList>(*this);
+    if (mValue) copy->mValue = std::make_shared<StringList>(*mValue);
+    return copy;
+}
+
 Json SharedStringList::WriteValue() const {
     if (!mValue) return nullptr;
     return Json(*mValue);

@@ -34,6 +34,8 @@ public:
     std::string ToString() const override;
     void ReadValue(const Json& j, ReadContext& ctx) override;
     Json WriteValue() const override;
+    /// With a list of its own, as a second reading of the same declaration gives.
+    std::shared_ptr<SharedVariable> Clone() const override;
 };
 
 /// A serialisable placeholder that nothing reads or writes.

@@ -46,7 +46,11 @@ public:
     void ClearCache() {
         cache_.clear();
         resolved_.clear();
+        ++generation_;
     }
+    /// Counts the clearings of the cache: what a loader keeps that it built from cached files is
+    /// stale once this has moved on.
+    uint64_t generation() const { return generation_; }
 
 private:
     struct Entry {
@@ -68,6 +72,7 @@ private:
     std::filesystem::path root_;
     std::unordered_map<std::string, Entry> cache_;
     mutable std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>> resolved_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace ct

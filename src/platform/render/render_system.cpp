@@ -269,6 +269,16 @@ bool Draws(const LayerReach& reach, const Frustum& frustum, vec3 eye, const Rend
 }
 }  // namespace
 
+struct RenderSystem::CullView {
+    Frustum frustum;
+    vec3 eye;
+    LayerReach reach;
+    explicit CullView(const Camera& cam)
+        : frustum(cam.projectionMatrix() * cam.worldToCameraMatrix()),
+          eye(cam.transform().position()),
+          reach(cam) {}
+};
+
 RenderSettings& RenderSettings::Current() { return RenderSystem::Get().settings; }
 
 RenderSystem& RenderSystem::Get() { return Application::Current().Get<RenderSystem>(); }
@@ -312,6 +322,7 @@ void RenderSystem::Remove(Renderer* r) {
     if (r->drawSlot_ < 0) return;
     if (r->stillCell_ >= 0) LeaveGrid(*r);
     if (r->shownSlot_ >= 0) LeaveShown(*r);
+    r->passed_ = false;
     r->stillPasses_ = 0;
     renderers_[static_cast<size_t>(r->drawSlot_)] = nullptr;
     r->drawSlot_ = -1;
@@ -614,16 +625,58 @@ size_t RenderSystem::stillCount() const {
     return n;
 }
 
-void RenderSystem::Cull(const Camera& cam) {
+bool RenderSystem::Heard(const Renderer& r) {
+    const GameObject& go = r.gameObject();
+    // Types only ever turn out to lack hooks, so a renderer that nothing heard of stays so while its
+    // object's components stay.
+    if (!r.heard_ && r.heardRevision_ == go.componentsRevision()) return false;
+    r.heard_ = std::ranges::any_of(go.components(), [](const auto& c) {
+        return c && Hooks::MayHave(*c, kHookBecameVisible | kHookBecameInvisible);
+    });
+    r.heardRevision_ = go.componentsRevision();
+    return r.heard_;
+}
+
+bool RenderSystem::PassBy(Renderer& r, bool heardOnly) {
+    if (heardOnly && !Heard(r)) {
+        if (r.shownSlot_ >= 0) LeaveShown(r);
+        r.visible_ = false;
+        r.passed_ = true;
+        anyPassed_ = true;
+        return true;
+    }
+    if (r.passed_) CatchUp(r);
+    return false;
+}
+
+void RenderSystem::CatchUp(Renderer& r) {
+    r.passed_ = false;
+    if (!SeenInLastPass(r)) return;
+    r.visible_ = true;
+    r.shownSlot_ = static_cast<int>(shown_.size());
+    shown_.push_back(&r);
+}
+
+bool RenderSystem::SeenInLastPass(const Renderer& r) const {
+    MeshPtr hold;
+    const Mesh* mesh = r.PeekMesh(hold);
+    Bounds b;
+    return std::ranges::any_of(
+        views_, [&](const CullView& v) { return Draws(v.reach, v.frustum, v.eye, r, mesh, b); });
+}
+
+void RenderSystem::Cull(const Camera& cam, bool heardOnly) {
     // The same tests as Collect's, with nothing gathered to draw.
-    const mat4 view = cam.worldToCameraMatrix();
-    const Frustum frustum(cam.projectionMatrix() * view);
-    const vec3 eye = cam.transform().position();
-    const LayerReach reach(cam);
+    const CullView view(cam);
+    if (heardOnly) nextViews_.push_back(view);
+    const Frustum& frustum = view.frustum;
+    const vec3 eye = view.eye;
+    const LayerReach& reach = view.reach;
     Compact();
     CheckGrid();
     for (Renderer* r : renderers_) {
         if (r->stillCell_ >= 0) continue;
+        if (PassBy(*r, heardOnly)) continue;
         MeshPtr hold;
         Bounds b;
         if (Draws(reach, frustum, eye, *r, r->PeekMesh(hold), b))
@@ -644,6 +697,7 @@ void RenderSystem::Cull(const Camera& cam) {
             continue;
         }
         for (const StillMember& m : cell.members) {
+            if (PassBy(*m.renderer, heardOnly)) continue;
             Bounds b;
             if (Draws(reach, frustum, eye, *m.renderer, m.key.mesh, b))
                 Mark(*m.renderer);
@@ -687,7 +741,9 @@ void RenderSystem::UpdateVisibility() {
     stats_ = {};
     ++pass_;
     appearing_.clear();
-    for (Camera* cam : cameras()) Cull(*cam);
+    nextViews_.clear();
+    for (Camera* cam : cameras()) Cull(*cam, true);
+    views_.swap(nextViews_);
     ApplyVisibility();
 }
 
@@ -697,6 +753,14 @@ bool RenderSystem::Drawing() {
 }
 
 void RenderSystem::Render(bool ahead) {
+    // Every renderer's visibility is worked out here: those the last pass passed by start from what it
+    // would have found.
+    if (anyPassed_) {
+        Compact();
+        for (Renderer* r : renderers_)
+            if (r->passed_) CatchUp(*r);
+        anyPassed_ = false;
+    }
     stats_ = {};
     ++pass_;
     appearing_.clear();

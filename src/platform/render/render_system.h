@@ -56,8 +56,11 @@ public:
     /// to draw with. The cameras' own targets are left as they were.
     TexturePtr RenderCameras(std::span<Camera* const> list, int width, int height,
                              std::string* error = nullptr);
-    /// Culls, updating visibility, without drawing.
+    /// Culls, updating visibility, without drawing. A renderer that nothing on its object hears of is
+    /// passed by: what this pass would find for it is worked out only when it is asked (isVisible).
     void UpdateVisibility();
+    /// Whether a camera of the last pass with no display draws the renderer where it is now.
+    bool SeenInLastPass(const Renderer& r) const;
 
     /// What a camera would draw now: culled and sorted, opaque near to far, then blended far to near.
     void Collect(const Camera& camera, std::vector<DrawItem>& opaque, std::vector<DrawItem>& transparent,
@@ -104,8 +107,19 @@ private:
     /// drawn, so that this work falls in its load, where a wait is expected, and not in its first frames
     /// (nor in the first frame after the fade that hides the scene's start).
     void Prepare();
-    /// Marks the renderers that `camera` draws as seen in this pass and counts the others as culled.
-    void Cull(const Camera& camera);
+    /// Marks the renderers that `camera` draws as seen in this pass and counts the others as culled;
+    /// with `heardOnly`, passes by those that nothing hears of.
+    void Cull(const Camera& camera, bool heardOnly = false);
+    /// Whether a component on the renderer's object may hear of its visibility: some component's type
+    /// is not yet known to lack both hooks.
+    static bool Heard(const Renderer& r);
+    /// With `heardOnly`, leaves the visibility of a renderer that nothing hears of unknown for this pass
+    /// (true): out of the list of visible ones, quietly, as nothing hears of it. Otherwise brings one
+    /// passed by in the last pass up to date (CatchUp), to be culled.
+    bool PassBy(Renderer& r, bool heardOnly);
+    /// Gives a renderer passed by in the last pass the visibility that pass would have given it,
+    /// quietly, before a pass that works its visibility out and tells the changes.
+    void CatchUp(Renderer& r);
     /// Tells the renderers whose visibility changed, from the renderers seen in this pass.
     void ApplyVisibility();
     /// Marks a renderer seen in this pass; one not shown yet is noted as appearing.
@@ -127,6 +141,11 @@ private:
     std::vector<Light*> lights_;
     std::vector<Renderer*> shown_;      ///< the enabled renderers that are visible, in no order
     std::vector<Renderer*> appearing_;  ///< seen in this pass, not visible when first seen
+    /// The cameras of the last pass with no display, as its tests read them, and those of the pass
+    /// under way.
+    struct CullView;
+    std::vector<CullView> views_, nextViews_;
+    bool anyPassed_ = false;  ///< some renderer was passed by since the last drawn pass
 
     // Renderers that keep still are held in cells of a grid by the centres of their boxes, so that the
     // culling with no display tests a cell's box before its members, and none of a cell that no camera

@@ -24,7 +24,7 @@ Texture::Texture(const Texture& o)
       name(o.name),
       width_(o.width_),
       height_(o.height_),
-      pixels_(o.pixels_),
+      pixels_(o.Held()),
       id_(gNextId++) {}
 
 Texture& Texture::operator=(const Texture& o) {
@@ -35,10 +35,41 @@ Texture& Texture::operator=(const Texture& o) {
         name = o.name;
         width_ = o.width_;
         height_ = o.height_;
-        pixels_ = o.pixels_;
+        pixels_ = o.Held();
+        released_ = false;
+        source_ = nullptr;
         rowsFrom_ = ++version_;  // keeps its id: the renderer uploads the new pixels
     }
     return *this;
+}
+
+uint8_t* Texture::data() { return ForWriting().data(); }
+
+bool Texture::ReleasePixels() const {
+    if (!source_ || released_) return false;
+    released_ = true;
+    std::vector<uint8_t>().swap(pixels_);
+    return true;
+}
+
+const std::vector<uint8_t>& Texture::Held() const {
+    if (released_) {
+        // A source that no longer gives this picture (its file gone or changed) leaves it clear: the
+        // size stays what every reader was told.
+        std::shared_ptr<Texture> again = source_();
+        if (again && again->width_ == width_ && again->height_ == height_)
+            pixels_ = std::move(again->ForWriting());
+        else
+            pixels_.assign(byteSize(), 0);
+        released_ = false;
+    }
+    return pixels_;
+}
+
+std::vector<uint8_t>& Texture::ForWriting() {
+    Held();
+    source_ = nullptr;
+    return pixels_;
 }
 
 void Texture::ApplyRows(int y0, int y1) {
@@ -65,6 +96,8 @@ void Texture::Resize(int width, int height, Color fill) {
         throw std::invalid_argument("a texture is 1 to 16384 pixels a side");
     width_ = width;
     height_ = height;
+    released_ = false;
+    source_ = nullptr;
     pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
     const uint8_t c[4] = {Byte(fill.r), Byte(fill.g), Byte(fill.b), Byte(fill.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4)
@@ -75,13 +108,13 @@ void Texture::Resize(int width, int height, Color fill) {
 Color Texture::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    const uint8_t* p = &Held()[(static_cast<size_t>(y) * width_ + x) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    uint8_t* p = &ForWriting()[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = Byte(c.r);
     p[1] = Byte(c.g);
     p[2] = Byte(c.b);

@@ -1,7 +1,10 @@
 #pragma once
 // A picture in memory: RGBA, 8 bits a channel, rows from the bottom up (the origin is bottom left).
 // Pixels are read and written here; the renderer uploads a texture again when its version changes.
+// A picture that can be read again from where it came (a file) may let go of its pixels once the
+// device holds them: whatever asks for them later has them read again, unseen.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,9 +33,20 @@ public:
     Color GetPixelBilinear(float u, float v) const;
     std::vector<Color> GetPixels() const;
     void SetPixels(const std::vector<Color>& pixels);
-    uint8_t* data() { return pixels_.data(); }
-    const uint8_t* data() const { return pixels_.data(); }
-    size_t byteSize() const { return pixels_.size(); }
+    /// For writing: the picture is no longer what its source holds.
+    uint8_t* data();
+    const uint8_t* data() const { return Held().data(); }
+    size_t byteSize() const { return static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4; }
+
+    /// Where the pixels can be read again, as a picture of the same size; none for a picture made or
+    /// changed in memory. Any change of the pixels forgets it.
+    using Source = std::function<std::shared_ptr<Texture>()>;
+    void SetSource(Source source) { source_ = std::move(source); }
+    bool hasSource() const { return static_cast<bool>(source_); }
+    /// Lets go of the pixels of a picture that has a source (the device holds its copy), and says
+    /// whether it did. Nothing that can be seen changes: they are read again at their next use.
+    bool ReleasePixels() const;
+    bool pixelsHeld() const { return !released_; }
     void Resize(int width, int height, Color fill = Color::Clear());
     /// Marks the pixels changed, for the renderer.
     void Apply() { rowsFrom_ = ++version_; }
@@ -53,8 +67,14 @@ public:
     std::string name;
 
 private:
+    /// The pixels, read again from the source first if they were let go.
+    const std::vector<uint8_t>& Held() const;
+    std::vector<uint8_t>& ForWriting();
     int width_, height_;
-    std::vector<uint8_t> pixels_;
+    // Mutable as a cache is: letting go of pixels that can be read again is no change of the picture.
+    mutable std::vector<uint8_t> pixels_;
+    mutable bool released_ = false;
+    Source source_;
     uint64_t version_ = 1;
     uint64_t rowsFrom_ = 1;        ///< the version of the last change of more than rows
     int rowsLo_ = 0, rowsHi_ = 0;  ///< the rows changed since rowsFrom_

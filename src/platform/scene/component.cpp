@@ -102,6 +102,8 @@ void Component::OnLateFrame() { MissingHook(kHookLateFrame); }
 void Component::OnStep() { MissingHook(kHookStep); }
 void Component::OnGui() { MissingHook(kHookGui); }
 void Component::OnEditFrame() { MissingHook(kHookEditFrame); }
+void Component::OnBecameVisible() { MissingHook(kHookBecameVisible); }
+void Component::OnBecameInvisible() { MissingHook(kHookBecameInvisible); }
 
 CT_COMPONENT(Component, Component);
 

@@ -98,8 +98,8 @@ private:
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnFocus(bool /*focused*/) {}
     virtual void OnQuit() {}
-    virtual void OnBecameVisible() {}
-    virtual void OnBecameInvisible() {}
+    virtual void OnBecameVisible();
+    virtual void OnBecameInvisible();
     virtual void OnAnimatorIK(int /*layer*/) {}
     virtual void OnAnimatorMove() {}
     virtual void OnParentChanged() {}

@@ -31,6 +31,9 @@ enum HookBit : uint32_t {
     // Contact hooks that run for every step a pair keeps touching: skipped for types without them.
     kHookTriggerStay = 1u << 5,
     kHookCollisionStay = 1u << 6,
+    // Visibility hooks: with no display, a renderer whose object has no type with them is not culled.
+    kHookBecameVisible = 1u << 7,
+    kHookBecameInvisible = 1u << 8,
     kAllHooks = 0xFFFFFFFFu,
 };
 

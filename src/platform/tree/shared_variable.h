@@ -56,7 +56,8 @@ public:
     /// A default value as an asset writes it. Errors go to `ctx`.
     virtual void ReadValue(const Json& j, ReadContext& ctx) = 0;
     virtual Json WriteValue() const = 0;
-    /// A new variable of the same kind, name and value.
+    /// A new variable of the same kind, name and value: what a second reading of the declaration it
+    /// was read from gives. A kind whose value is a list that tasks change in place copies the list.
     virtual std::shared_ptr<SharedVariable> Clone() const = 0;
 
 private:

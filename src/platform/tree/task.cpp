@@ -17,9 +17,16 @@ VarScope*& CurrentVarScope() {
 }
 
 void ReadVar(VarBase& field, const Json& j, ReadContext& ctx) {
-    if (j.is_null()) return field.SetNone();
+    VarScope* scope = CurrentVarScope();
+    auto hold = [&](std::shared_ptr<SharedVariable> constant) {
+        if (scope)
+            scope->Hold(field, std::move(constant));
+        else
+            field.Bind(std::move(constant));
+    };
+    if (j.is_null()) return hold(nullptr);
     if (j.is_object() && (j.contains("var") || j.contains("global"))) {
-        if (VarScope* scope = CurrentVarScope()) return scope->Bind(field, j, ctx);
+        if (scope) return scope->Bind(field, j, ctx);
         return ctx.Error("a variable can be named only in a tree");
     }
     const SharedKind* kind = field.kind();
@@ -37,7 +44,7 @@ void ReadVar(VarBase& field, const Json& j, ReadContext& ctx) {
         return ctx.Error("expected {\"var\": name}, {\"global\": name} or {\"kind\": ..., \"value\": ...}");
     auto var = kind->create();
     var->ReadValue(*value, ctx);
-    field.Bind(std::move(var));
+    hold(std::move(var));
 }
 
 Json WriteVar(const VarBase& field) {

@@ -139,7 +139,10 @@ namespace detail {
 /// Where the variable names of the tree being loaded are resolved; set by the loader.
 struct VarScope {
     virtual ~VarScope() = default;
+    /// A field that names a variable: {"var": name} or {"global": name}.
     virtual void Bind(VarBase& field, const Json& j, ReadContext& ctx) = 0;
+    /// A field given a constant of its own, or none (null).
+    virtual void Hold(VarBase& field, std::shared_ptr<SharedVariable> constant) = 0;
 };
 VarScope*& CurrentVarScope();
 void ReadVar(VarBase& field, const Json& j, ReadContext& ctx);
@@ -279,6 +282,8 @@ public:
     bool IsParent() const { return isParent_; }
     ParentTask* parent() const { return parent_; }
     int index() const { return index_; }
+    /// The index of the last of its descendants (its own when it has none).
+    int lastIndex() const { return lastIndex_; }
 
 protected:
     Task() = default;

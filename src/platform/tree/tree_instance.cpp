@@ -9,6 +9,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/tree/composites.h"
 #include "platform/tree/task_builder.h"
+#include "platform/tree/tree_plan.h"
 
 namespace ct {
 
@@ -70,6 +71,17 @@ void TaskBuilder::Bind(VarBase& field, const Json& j, ReadContext& c) {
         return c.Error("variable \"" + n + "\" is a " + v->kind().name + ", not a " + field.kind()->name);
     field.Bind(v);
     if (index >= 0) host.bindings.push_back({&field, index});
+    if (plan) NoteVarField(field, index, index >= 0 ? nullptr : std::move(v));
+}
+
+void TaskBuilder::Hold(VarBase& field, std::shared_ptr<SharedVariable> constant) {
+    field.Bind(constant);
+    if (plan) NoteVarField(field, -1, std::move(constant));
+}
+
+void TaskBuilder::NoteVarField(const VarBase& field, int variable, std::shared_ptr<SharedVariable> held) {
+    plan->varFields.push_back(
+        {reading_->index_, TreePlan::OffsetOf(*reading_, field), variable, std::move(held)});
 }
 
 /// Adds an asset's variables to the tree's; a name the tree has already must be of the same kind.
@@ -123,6 +135,7 @@ Task* TaskBuilder::Add(std::unique_ptr<Task> task, ParentTask* parent, bool asCh
     Task* raw = task.get();
     tasks.push_back(std::move(task));
     if (parent) (asChild ? parent->children_ : parent->owned_).push_back(raw);
+    if (plan) plan->nodes.emplace_back();
     return raw;
 }
 
@@ -142,11 +155,15 @@ Task* TaskBuilder::BuildNode(const Json& j, ParentTask* parent, bool asChild) {
     Task* task = Add(type->Create(), parent, asChild);
     if (j.contains("name") && j["name"].is_string()) task->label_ = j["name"].get<std::string>();
     void* self = type->cast_(task);
+    reading_ = task;
     auto readField = [&](const std::string& key, const Json& value) {
         ReadContext::Scope s(ctx, key);
         const FieldInfo* f = type->FindField(key);
         if (!f) return ctx.Error("unknown field \"" + key + "\" of " + typeName);
+        const size_t varFields = plan ? plan->varFields.size() : 0;
         f->read(self, value, ctx);
+        // A variable field is noted as it binds; any other is kept with the value it was read to.
+        if (plan && plan->varFields.size() == varFields) plan->nodes[task->index_].fields.push_back({f, {}});
     };
     for (auto& [key, value] : j.items())
         if (std::find(std::begin(kNodeKeys), std::end(kNodeKeys), key) == std::end(kNodeKeys))
@@ -226,26 +243,88 @@ void TaskBuilder::BuildReferences(TreeReference& ref) {
     }
 }
 
+void TaskBuilder::FinishPlan() {
+    plan->variables.assign(host.variables_.all().begin(), host.variables_.all().end());
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const Task& task = *tasks[i];
+        TreePlan::Node& node = plan->nodes[i];
+        node.type = task.type_;
+        node.label = task.label_;
+        if (const ParentTask* p = task.parent_) {
+            node.parent = p->index_;
+            node.condition = std::find(p->owned_.begin(), p->owned_.end(), &task) != p->owned_.end();
+        }
+        node.lastIndex = task.lastIndex_;
+        void* self = task.type_->cast_(tasks[i].get());
+        for (auto& [field, value] : node.fields) value = field->get(self);
+    }
+}
+
+void TaskBuilder::BuildPlan(const TreePlan& from) {
+    for (const auto& v : from.variables) host.variables_.Set(v->Clone());
+    tasks.reserve(from.nodes.size());
+    for (const TreePlan::Node& node : from.nodes) {
+        auto* parent = node.parent < 0 ? nullptr : static_cast<ParentTask*>(tasks[node.parent].get());
+        Task* task = Add(node.type->Create(), parent, !node.condition);
+        task->label_ = node.label;
+        task->lastIndex_ = node.lastIndex;
+        void* self = node.type->cast_(task);
+        for (const auto& [field, value] : node.fields) field->set(self, value);
+        if (node.condition) static_cast<ConditionalEvaluator*>(parent)->condition_ = task;
+    }
+    const auto& variables = host.variables_.all();
+    for (const TreePlan::VarField& v : from.varFields) {
+        VarBase& field = TreePlan::FieldAt(*tasks[v.task], v.offset);
+        if (v.variable >= 0) {
+            field.Bind(variables[v.variable]);
+            host.bindings.push_back({&field, v.variable});
+        } else {
+            field.Bind(v.held && !v.held->isGlobal ? v.held->Clone() : v.held);
+        }
+    }
+}
+
 std::unique_ptr<TreeInstance> TreeInstance::Build(const Json& asset, std::string_view path, GameObject* owner,
-                                                  ReadContext& ctx) {
+                                                  ReadContext& ctx, TreePlan* plan) {
     auto tree = std::make_unique<TreeInstance>();
     tree->path_ = std::string(path);
     tree->object_ = owner;
     const size_t before = ctx.errors.size();
     {
         TaskBuilder builder(*tree, tree->tasks_, ctx);
+        builder.plan = plan;
         builder.stack.push_back(std::string(path));
         builder.BuildAsset(asset, nullptr);
+        if (plan && ctx.errors.size() == before) builder.FinishPlan();
     }
     if (ctx.errors.size() != before) return nullptr;
-    tree->running_.assign(tree->tasks_.size(), 0);
-    tree->runningByIndex_ = &tree->running_;
-    if (owner)
-        for (auto& t : tree->tasks_) t->OnAwake();
+    tree->Awake();
     return tree;
 }
 
-std::unique_ptr<TreeInstance> TreeInstance::Load(std::string_view path, GameObject* owner, ReadContext& ctx) {
+std::unique_ptr<TreeInstance> TreeInstance::Build(const TreePlan& plan, std::string_view path,
+                                                  GameObject* owner) {
+    auto tree = std::make_unique<TreeInstance>();
+    tree->path_ = std::string(path);
+    tree->object_ = owner;
+    {
+        ReadContext none;  // a plan is kept only of an asset without errors
+        TaskBuilder builder(*tree, tree->tasks_, none);
+        builder.BuildPlan(plan);
+    }
+    tree->Awake();
+    return tree;
+}
+
+void TreeInstance::Awake() {
+    running_.assign(tasks_.size(), 0);
+    runningByIndex_ = &running_;
+    if (object())
+        for (auto& t : tasks_) t->OnAwake();
+}
+
+std::unique_ptr<TreeInstance> TreeInstance::LoadText(std::string_view path, ReadContext& ctx,
+                                                     TreePlan* plan) {
     std::string error;
     ctx.file = TreeAssetFile(path);
     auto& assets = Application::Current().assets();
@@ -254,12 +333,17 @@ std::unique_ptr<TreeInstance> TreeInstance::Load(std::string_view path, GameObje
         ctx.errors.push_back({ctx.file, "", error.empty() ? "no tree \"" + std::string(path) + "\"" : error});
         return nullptr;
     }
-    return Build(*asset, path, owner, ctx);
+    return Build(*asset, path, nullptr, ctx, plan);
+}
+
+std::unique_ptr<TreeInstance> TreeInstance::Load(std::string_view path, GameObject* owner, ReadContext& ctx) {
+    auto plan = TreePlans::Current().Find(path, ctx);
+    return plan ? Build(*plan, path, owner) : nullptr;
 }
 
 std::vector<AssetError> CheckTreeAsset(std::string_view path) {
     ReadContext ctx;
-    TreeInstance::Load(path, nullptr, ctx);
+    TreeInstance::LoadText(path, ctx);
     return ctx.errors;
 }
 

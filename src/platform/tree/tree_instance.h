@@ -28,6 +28,7 @@ namespace ct {
 
 class GameObject;
 class Composite;
+struct TreePlan;
 
 /// What tasks belong to: an object, variables and events. Trees and state machines are hosts.
 class TaskHost : public TreeRunner {
@@ -91,17 +92,26 @@ public:
     /// Whether ForEachListening would call anything for the hook (one kContact bit) now.
     bool Hears(uint8_t hook) const;
 
-    /// Builds an instance from the tree asset at a resource path, for `owner` (none for a check).
+    /// Builds an instance from the tree asset at a resource path, for `owner`, from the asset's plan.
     /// Errors, each with the file and the place, go to `ctx`; the instance is none when there are any.
     static std::unique_ptr<TreeInstance> Load(std::string_view path, GameObject* owner, ReadContext& ctx);
+    /// Reads the asset afresh and builds it without an object, as a check does; the build is noted in
+    /// `plan` when one is given.
+    static std::unique_ptr<TreeInstance> LoadText(std::string_view path, ReadContext& ctx,
+                                                  TreePlan* plan = nullptr);
     /// Builds from an asset already read.
     static std::unique_ptr<TreeInstance> Build(const Json& asset, std::string_view path, GameObject* owner,
-                                               ReadContext& ctx);
+                                               ReadContext& ctx, TreePlan* plan = nullptr);
+    /// Builds from the plan of an asset (which has no errors).
+    static std::unique_ptr<TreeInstance> Build(const TreePlan& plan, std::string_view path,
+                                               GameObject* owner);
 
 private:
     friend struct TaskBuilder;
     void OnFinished(Task& task) override;
     void Reevaluate();
+    /// Once built: the running flags, and the tasks' OnAwake when the tree has an object.
+    void Awake();
 
     struct Watch {
         Task* condition;

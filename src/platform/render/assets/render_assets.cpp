@@ -116,6 +116,13 @@ TexturePtr RenderAssets::LoadTexture(std::string_view path, std::string* error) 
         t = std::make_shared<Texture>(w > 0 ? w : 1, h > 0 ? h : 1, Color::White());
     } else {
         t = ImageIo::Load(full, &e, w, h);
+        // Read whole to check it and learn its size, the picture then lets go of its pixels: they are
+        // read again from the file when it is first drawn (most of a scene's pictures lie on panels
+        // that may never show), and let go again once the device holds them.
+        if (t) {
+            t->SetSource([full, w, h] { return ImageIo::Load(full, nullptr, w, h); });
+            t->ReleasePixels();
+        }
     }
     if (!t)
         return Fail(error,

@@ -52,6 +52,8 @@ std::vector<MaterialPtr> Renderer::DrawnMaterials() const {
     return {};
 }
 
+bool Renderer::isVisible() const { return passed_ ? RenderSystem::Get().SeenInLastPass(*this) : visible_; }
+
 mat4 Renderer::DrawMatrix() const { return transform().localToWorld(); }
 
 Bounds Renderer::bounds() const { return BoundsOf(DrawnMesh().get()); }

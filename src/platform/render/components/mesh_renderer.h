@@ -58,7 +58,10 @@ public:
     Bounds bounds() const;
     /// The same, for the mesh it draws when the caller has it already.
     Bounds BoundsOf(const Mesh* drawn) const;
-    bool isVisible() const { return visible_; }
+    /// Whether a camera drew it in the last visibility pass. With no display, a renderer that nothing
+    /// on its object hears of is not culled in the pass: asked, it is culled then against that pass's
+    /// cameras, where it is now.
+    bool isVisible() const;
     /// Matrix of the mesh into the world.
     virtual mat4 DrawMatrix() const;
     /// Whether DrawMatrix is the transform's own matrix, so that the world box can be kept while the
@@ -81,6 +84,13 @@ private:
     int shownSlot_ = -1;  ///< its place in the render system's list of visible renderers, else -1
     bool visible_ = false;
     uint64_t seenPass_ = 0;  ///< the last visibility pass in which a camera drew it
+    /// The last pass with no display passed it by, nothing on its object hearing of its visibility:
+    /// `visible_` is false and does not say what that pass would have found.
+    bool passed_ = false;
+    // Whether a component on its object may hear of its visibility, and the object's components
+    // revision that was found at: while nothing may, that holds until the components change.
+    mutable bool heard_ = true;
+    mutable uint32_t heardRevision_ = 0;
     bool ownMaterial_ = false;
     // The last world box, and what it was made from: the mesh (by id), its box in its own space and
     // the transform's change count read right after its matrix.
