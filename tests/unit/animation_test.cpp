@@ -7,7 +7,9 @@
 #include "platform/animation/library.h"
 #include "platform/animation/skinning.h"
 #include "platform/assets/asset_check.h"
+#include "platform/audio/audio_source.h"
 #include "platform/scene/prefab.h"
+#include "platform/scene/world.h"
 #include "tests/unit/test_app.h"
 
 namespace ct {
@@ -438,6 +440,54 @@ TEST(HumanRig, EverySkeletonOfARigGetsThePartsItsRecipeReadsAndNoneSharesThem) {
     }
     EXPECT_EQ(second.HumanBoneIndex(HumanBone::Head), 2);
     EXPECT_EQ(second.HumanBoneIndex(HumanBone::LeftHand), -1);
+}
+
+/// Counts its creation and preload hooks, to show which of them a preload runs.
+class HookCount : public Component {
+public:
+    static inline int created = 0, preloaded = 0;
+    static void Describe(Type<HookCount>&) {}
+
+private:
+    void OnCreate() override { ++created; }
+    void OnPreload() override { ++preloaded; }
+};
+CT_COMPONENT(HookCount);
+
+TEST(PreloadTemplate, LoadsWhatTheFirstUseWillReadSoThatItReadsNoFileAgain) {
+    AnimAssets t(R"({ "layers": [ { "name": "Base", "states": [ { "name": "A", "clip": "A" } ] } ] })",
+                 {{"resources/Walker.json", R"({ "name": "Walker",
+                     "components": [ { "type": "Animator", "controller": "Anim/Test" }, { "type": "HookCount" } ],
+                     "children": [ { "name": "Model", "components": [
+                       { "type": "Skeleton", "rig": "Anim/Rigs/Human" },
+                       { "type": "AudioSource", "clip": "Step" }, { "type": "HookCount", "nope": 1 } ] } ] })"},
+                  {"sounds/Step.json", R"({ "length": 0.05, "layers": [ { "wave": "white" } ] })"}});
+    HookCount::created = HookCount::preloaded = 0;
+    const size_t objects = t.app.app.world().objectCount();
+    const size_t lines = t.app.app.log.Lines().size();
+    PreloadTemplate("Walker");
+    EXPECT_EQ(HookCount::preloaded, 2);
+    EXPECT_EQ(HookCount::created, 0) << "no other hook runs on the copy";
+    EXPECT_EQ(t.app.app.world().objectCount(), objects) << "nothing of the copy is left";
+    EXPECT_EQ(t.app.app.log.Lines().size(), lines) << "the use reports the template's errors";
+
+    // With the recipes gone from the disk, the use still finds them all: in the caches.
+    for (const char* file : {"resources/Anim/Rigs/Human.json", "resources/Anim/Test.json",
+                             "resources/Anim/Clips/A.json", "sounds/Step.json"})
+        std::filesystem::remove(t.files.root / file);
+    GameObject* walker = Instantiate("Walker");
+    ASSERT_NE(walker, nullptr);
+    auto& library = t.app.app.Get<AnimationLibrary>();
+    auto* skeleton = walker->GetComponentInChildren<Skeleton>();
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->rigData(), library.LoadRig("Anim/Rigs/Human").get());
+    EXPECT_EQ(skeleton->boneCount(), 6);
+    EXPECT_NE(walker->GetComponentInChildren<AudioSource>()->clip, nullptr);
+    EXPECT_EQ(t.app.app.log.Count("unknown field"), 1);
+    EXPECT_EQ(t.app.app.log.Count("Anim/"), 0) << "no recipe was missed";
+    t.app.Frame();
+    EXPECT_TRUE(walker->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("A"));
+    EXPECT_EQ(HookCount::created, 2);
 }
 
 TEST(AnimationCheck, NamesTheFileAndPlaceOfEveryUnknownName) {

@@ -72,6 +72,14 @@ CT_COMPONENT(Thrower);
 class SpecialProbe : public Probe {};
 CT_COMPONENT(SpecialProbe, Probe);
 
+/// Its late-frame hook is public; it has no other.
+class OpenLate : public Component {
+public:
+    int lateFrames = 0;
+    void OnLateFrame() override { ++lateFrames; }
+};
+CT_COMPONENT(OpenLate);
+
 namespace {
 
 struct Core : ::testing::Test {
@@ -121,6 +129,20 @@ TEST_F(Core, OnlyComponentsWithAHookAreVisited) {
     TestApp t;
     for (int i = 0; i < 100; ++i) GameObject::Create("idle").AddComponent<Idle>();
     GameObject::Create("busy").AddComponent<Probe>();
+    // Known from the types alone, before any frame: the transforms and the idle ones join no list, a
+    // hook declared by a base or in the open counts as much as a private one of the type's own.
+    auto& special = GameObject::Create("special").AddComponent<SpecialProbe>();
+    auto& late = GameObject::Create("late").AddComponent<OpenLate>();
+    EXPECT_EQ(t.app.world().listSize(kListFrame), 2u);
+    EXPECT_EQ(t.app.world().listSize(kListLateFrame), 1u);
+    EXPECT_EQ(t.app.world().listSize(kListStep), 0u);
+    EXPECT_EQ(t.app.world().listSize(kListGui), 0u);
+    EXPECT_FALSE(Hooks::MayHave(special, kHookCollisionStay));
+    EXPECT_TRUE(Hooks::MayHave(late, kHookLateFrame));
+    t.Frame();
+    EXPECT_EQ(late.lateFrames, 1);
+    Object::DestroyImmediate(&special.gameObject());
+    Object::DestroyImmediate(&late.gameObject());
     t.Frame();
     t.Frame();
     EXPECT_EQ(t.app.world().listSize(kListFrame), 1u);
@@ -150,6 +172,15 @@ TEST_F(Core, SearchesSeeActiveObjectsOnly) {
     EXPECT_EQ(GameObject::FindWithTag("Exit"), nullptr);
     a.SetActive(true);
     EXPECT_EQ(GameObject::FindWithTag("Exit"), &a);
+    // A tag outlives the string it was set from; objects that share it are found by it, and one tagged
+    // anew leaves its old tag's list.
+    b.SetTag(std::string("Ex") + "it");
+    EXPECT_EQ(b.tag(), "Exit");
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Exit").size(), 2u);
+    a.SetTag("Untagged");
+    EXPECT_TRUE(a.CompareTag("Untagged"));
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Exit"), std::vector<GameObject*>{&b});
+    a.SetTag("Exit");
     EXPECT_EQ(t.app.world().FindObjectsOfType(TypeOf<Probe>(), false).size(), 2u) << "derived types count";
     auto& c = GameObject::Create("Knob", &a.transform());
     EXPECT_EQ(GameObject::Find("Door/Knob"), &c);

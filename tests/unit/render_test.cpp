@@ -876,6 +876,12 @@ TEST_F(RenderTest, PartsOfOneShapeShareAMeshAndEachKeepsItsOwnColour) {
     EXPECT_EQ(blue.DrawnMesh(), shared);
     EXPECT_EQ(shared->version(), version);
     EXPECT_EQ(shared->vertices(), vertices);
+    // Back in its old shape, it shares the old mesh again; a change of taper alone is a change too.
+    red.size = vec3(2);
+    EXPECT_EQ(red.DrawnMesh(), shared);
+    red.taper = 0.5f;
+    EXPECT_NE(red.DrawnMesh(), shared);
+    for (vec3 v : red.DrawnMesh()->vertices()) EXPECT_FLOAT_EQ(std::fabs(v.x), v.y < 0 ? 0.5f : 1.f);
 }
 
 TEST_F(RenderTest, TheDevicesWarmUpLeavesNoMeshOrTextureBehind) {

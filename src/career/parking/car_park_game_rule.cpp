@@ -46,6 +46,14 @@ float CarParkGameRule::BusSpeed() const {
     return car ? car->Speed() * 3.6f : 0.f;
 }
 
+std::string CarParkGameRule::BusTemplate() {
+    return "Bus/" + static_cast<const std::string&>(Main::Sington().GetUserData()->nowcar);
+}
+
+// The bus is made at the start, in the frame that the traffic is made in: what it loads is loaded with
+// the level instead.
+void CarParkGameRule::OnCreate() { PreloadTemplate(BusTemplate()); }
+
 void CarParkGameRule::OnStart() {
     ApplyDrivingCamera();
     auto& center = NotificationCenter::DefaultCenter();
@@ -64,7 +72,7 @@ void CarParkGameRule::OnStart() {
 
     GameObject* bus = nullptr;
     if (GameObject* start = GameObject::Find("CarStartPoint")) {
-        const std::string busPath = "Bus/" + static_cast<const std::string&>(user->nowcar);
+        const std::string busPath = BusTemplate();
         bus = Instantiate(busPath, start->transform().position(), start->transform().rotation());
         if (bus) {
             userCar = bus->GetComponent<VehicleController>();

@@ -86,8 +86,11 @@ public:
     static void Describe(Type<CarParkGameRule>& type);
 
 private:
+    void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
+    /// The template of the player's bus.
+    static std::string BusTemplate();
     void ApplyDrivingCamera();
     void SetBusControl(bool on);
     /// Ends the level as won; false when it has already ended.

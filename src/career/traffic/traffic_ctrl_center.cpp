@@ -80,6 +80,13 @@ Transform* TrafficCtrlCenter::FindBelow(const char* name) const {
     return nullptr;
 }
 
+void TrafficCtrlCenter::OnCreate() {
+    // The start makes hundreds of cars and people from these templates in one frame: what they load
+    // is loaded with the level instead.
+    for (const auto* prefabs : {&carPrefab, &peoplePrefab})
+        for (const TemplateRef& t : *prefabs) PreloadTemplate(t.path);
+}
+
 void TrafficCtrlCenter::OnStart() {
     auto collect = [this](const char* name, std::vector<Ref<Spline>>& list) {
         list.clear();

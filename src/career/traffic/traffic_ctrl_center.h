@@ -46,6 +46,7 @@ public:
     static void Describe(Type<TrafficCtrlCenter>& type);
 
 private:
+    void OnCreate() override;
     void OnStart() override;
     void OnFrame() override;
     void OnGui() override;

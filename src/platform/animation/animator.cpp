@@ -92,6 +92,10 @@ void Animator::OnCreate() {
     InitLayers();
 }
 
+void Animator::OnPreload() {
+    if (!controller.empty()) Application::Current().Get<AnimationLibrary>().LoadGraph(controller.path);
+}
+
 void Animator::OnEnable() { Application::Current().Get<AnimationSystem>().Add(*this); }
 void Animator::OnDisable() {
     if (auto* s = Application::Current().Find<AnimationSystem>()) s->Remove(*this);

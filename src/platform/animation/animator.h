@@ -107,6 +107,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnPreload() override;
     void OnEnable() override;
     void OnDisable() override;
 

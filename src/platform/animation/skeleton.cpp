@@ -33,60 +33,67 @@ void BonePart::Describe(Type<BonePart>& type) {
         .Field("slot", &BonePart::slot);
 }
 
+namespace {
+using PartKey = std::array<uint32_t, 8>;  // shape, size, centre, taper, as bits (a NaN compares too)
+
+PartKey KeyOf(const BonePart& part) {
+    auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return {static_cast<uint32_t>(part.shape),
+            bits(part.size.x),
+            bits(part.size.y),
+            bits(part.size.z),
+            bits(part.center.x),
+            bits(part.center.y),
+            bits(part.center.z),
+            bits(part.taper)};
+}
+}  // namespace
+
+struct BonePart::MeshKind {
+    PartKey key;
+    MeshPtr mesh;
+};
+
 MeshPtr BonePart::DrawnMesh() const {
     BuildMesh();
-    return mesh_;
+    return mesh_->mesh;
 }
 
 const Mesh* BonePart::PeekMesh(MeshPtr&) const {
     BuildMesh();
-    return mesh_.get();
+    return mesh_->mesh.get();
 }
 
-namespace {
 /// The part meshes of a run, one for each shape, size, centre and taper: a crowd of people of the same
 /// rig holds one mesh for each kind of limb, not one for each limb. A part's colour is its renderer's
 /// tint, never the mesh's, so one mesh serves people dressed differently. Held weakly: a kind that no
 /// part shows any more goes with its last part.
-struct PartMeshes {
-    using Key = std::array<uint32_t, 8>;  // shape, size, centre, taper, as bits (a NaN compares too)
-    std::map<Key, std::weak_ptr<Mesh>> meshes;
+struct BonePart::PartMeshes {
+    std::map<PartKey, std::weak_ptr<const MeshKind>> kinds;
     size_t sweepAt = 64;  ///< the entries at which the expired ones are dropped next
 
-    MeshPtr For(const BonePart& part) {
-        auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
-        const Key key{static_cast<uint32_t>(part.shape),
-                      bits(part.size.x),
-                      bits(part.size.y),
-                      bits(part.size.z),
-                      bits(part.center.x),
-                      bits(part.center.y),
-                      bits(part.center.z),
-                      bits(part.taper)};
-        std::weak_ptr<Mesh>& slot = meshes[key];
-        if (MeshPtr held = slot.lock()) return held;
+    std::shared_ptr<const MeshKind> For(const BonePart& part, const PartKey& key) {
+        std::weak_ptr<const MeshKind>& slot = kinds[key];
+        if (auto held = slot.lock()) return held;
         PartMesh m = BuildPartMesh(part);
         auto mesh = std::make_shared<Mesh>();
         mesh->name = "part";
         mesh->SetVertices(std::move(m.positions));
         mesh->SetNormals(std::move(m.normals));
         mesh->SetTriangles(std::move(m.indices));
-        slot = mesh;
-        if (meshes.size() >= sweepAt) {
-            std::erase_if(meshes, [](const auto& e) { return e.second.expired(); });
-            sweepAt = std::max<size_t>(64, meshes.size() * 2);
+        auto kind = std::make_shared<const MeshKind>(MeshKind{key, std::move(mesh)});
+        slot = kind;
+        if (kinds.size() >= sweepAt) {
+            std::erase_if(kinds, [](const auto& e) { return e.second.expired(); });
+            sweepAt = std::max<size_t>(64, kinds.size() * 2);
         }
-        return mesh;
+        return kind;
     }
 };
-}  // namespace
 
 void BonePart::BuildMesh() const {
-    auto key = std::make_tuple(shape, size, center, taper);
-    if (!mesh_ || key != built_) {
-        mesh_ = Application::Current().Get<PartMeshes>().For(*this);
-        built_ = key;
-    }
+    const PartKey key = KeyOf(*this);
+    if (!mesh_ || key != mesh_->key) mesh_ = Application::Current().Get<PartMeshes>().For(*this, key);
 }
 
 std::vector<MaterialPtr> BonePart::DrawnMaterials() const {
@@ -224,6 +231,10 @@ void Skeleton::Describe(Type<Skeleton>& type) {
 void Skeleton::OnCreate() {
     if (rig.empty() || rig_) return;
     if (auto r = Application::Current().Get<AnimationLibrary>().LoadRig(rig.path)) Build(std::move(r));
+}
+
+void Skeleton::OnPreload() {
+    if (!rig.empty()) Application::Current().Get<AnimationLibrary>().LoadRig(rig.path);
 }
 
 void Skeleton::Build(std::shared_ptr<const Rig> r) {

@@ -86,9 +86,11 @@ public:
     static void Describe(Type<BonePart>& type);
 
 private:
+    /// A shared mesh with the shape, size, centre and taper it was made for.
+    struct MeshKind;
+    struct PartMeshes;
     void BuildMesh() const;
-    mutable MeshPtr mesh_;
-    mutable std::tuple<PartShape, vec3, vec3, float> built_{};
+    mutable std::shared_ptr<const MeshKind> mesh_;
 };
 
 /// A triangle mesh in plain arrays: what the renderer uploads.
@@ -161,6 +163,7 @@ public:
 
 private:
     void OnCreate() override;
+    void OnPreload() override;
     /// The parts (and whatever is held) are drawn merged: a person costs a draw, not one a limb.
     void OnStart() override { BatchRenderers(gameObject()); }
     std::shared_ptr<const Rig> rig_;

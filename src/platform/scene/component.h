@@ -108,6 +108,10 @@ private:
     virtual void OnReset() {}
     /// Editor: a field was changed from outside.
     virtual void OnValidate() {}
+    /// Loads into the shared caches what the creation hook will ask for (a rig, a graph), so that a
+    /// template made later finds it there. Runs on a copy read from a template (see PreloadTemplate),
+    /// on which no other hook runs and which is gone afterwards.
+    virtual void OnPreload() {}
 
     void MissingHook(uint32_t bit);
 
@@ -118,17 +122,19 @@ private:
     friend class Transform;
     friend struct PrefabAccess;
 
+    // Every object has a transform and most a few more components: the flags share a byte at the end,
+    // where a derived type's first fields go on in the padding.
     GameObject* object_ = nullptr;
     Transform* transform_ = nullptr;  ///< the object's, kept here for the many calls a frame
     const TypeInfo* type_ = nullptr;
-    bool enabled_ = true;
-    bool created_ = false;
-    bool started_ = false;
-    bool live_ = false;  ///< enabled and its object active: in the hook lists
-    bool destroying_ = false;
     uint32_t skip_ = 0;  ///< hooks found missing on this instance
     int listPos_[5] = {-1, -1, -1, -1, -1};
     int typeIndexPos_ = -1;
+    bool enabled_ : 1 = true;
+    bool created_ : 1 = false;
+    bool started_ : 1 = false;
+    bool live_ : 1 = false;  ///< enabled and its object active: in the hook lists
+    bool destroying_ : 1 = false;
 };
 
 /// Calls hooks from other parts of the platform (physics contacts, the renderer, animation, the
@@ -154,6 +160,32 @@ struct Hooks {
     static void Pause(Component& c, bool paused) { c.OnPause(paused); }
     static void Focus(Component& c, bool focused) { c.OnFocus(focused); }
     static void Quit(Component& c) { c.OnQuit(); }
+
+    /// All hooks but those that `T` leaves to Component's empty versions: its components never join
+    /// the lists of those, and are never asked about those contacts. A hook that `T` (or a base between)
+    /// declares names its own member, which is out of reach here when private and of its own type
+    /// when not.
+    template <class T>
+    static constexpr uint32_t Declared() {
+        uint32_t hooks = kAllHooks;
+#define CT_LEFT_TO_BASE(hook, bit, ...)   \
+    if constexpr (requires { &T::hook; }) \
+        if constexpr (std::is_same_v<decltype(&T::hook), void (Component::*)(__VA_ARGS__)>) hooks &= ~(bit);
+        CT_LEFT_TO_BASE(OnFrame, kHookFrame)
+        CT_LEFT_TO_BASE(OnLateFrame, kHookLateFrame)
+        CT_LEFT_TO_BASE(OnStep, kHookStep)
+        CT_LEFT_TO_BASE(OnGui, kHookGui)
+        CT_LEFT_TO_BASE(OnEditFrame, kHookEditFrame)
+        CT_LEFT_TO_BASE(OnTriggerStay, kHookTriggerStay, Collider&)
+        CT_LEFT_TO_BASE(OnCollisionStay, kHookCollisionStay, const Collision&)
+#undef CT_LEFT_TO_BASE
+        return hooks;
+    }
 };
+
+template <class T>
+uint32_t HooksOf() {
+    return Hooks::Declared<T>();
+}
 
 }  // namespace ct

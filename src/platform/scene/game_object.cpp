@@ -1,5 +1,8 @@
 #include "platform/scene/game_object.h"
 
+#include <mutex>
+#include <unordered_set>
+
 #include "platform/core/application.h"
 #include "platform/core/log.h"
 #include "platform/scene/scene.h"
@@ -9,7 +12,17 @@ namespace ct {
 
 namespace {
 World& W() { return Application::Current().world(); }
+
+/// The one copy of a tag that objects point to, kept for the rest of the run.
+const std::string* Interned(std::string tag) {
+    static std::mutex lock;
+    static std::unordered_set<std::string> tags;  // its nodes stay where they are as it grows
+    std::lock_guard hold(lock);
+    return &*tags.insert(std::move(tag)).first;
+}
 }  // namespace
+
+const std::string GameObject::kUntagged = "Untagged";
 
 GameObject::GameObject() = default;
 GameObject::~GameObject() = default;
@@ -41,9 +54,9 @@ void GameObject::SetWatched(bool watched) {
 }
 
 void GameObject::SetTag(std::string tag) {
-    if (tag == tag_) return;
-    std::string old = std::move(tag_);
-    tag_ = std::move(tag);
+    if (tag == *tag_) return;
+    const std::string& old = *tag_;
+    tag_ = tag == kUntagged ? &kUntagged : Interned(std::move(tag));
     W().IndexTag(*this, old);
 }
 

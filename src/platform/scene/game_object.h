@@ -23,9 +23,9 @@ public:
     void SetName(std::string name);
     const TypeInfo& type() const override;
 
-    const std::string& tag() const { return tag_; }
+    const std::string& tag() const { return *tag_; }
     void SetTag(std::string tag);
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
 
@@ -114,17 +114,20 @@ private:
     friend class SceneManager;
     friend struct PrefabAccess;
 
+    // Ordered so that no field leaves a hole before the next: a scene holds tens of thousands.
+    static const std::string kUntagged;
+
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_ = &kUntagged;  ///< shared by every object of the tag: a run has a handful
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
+    bool watched_ = false;
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     uint32_t componentsRevision_ = 1;
-    bool watched_ = false;
     int ownerIndex_ = -1;  ///< place in the world's object list
 };
 

@@ -13,6 +13,7 @@ namespace ct {
 struct PrefabAccess {
     static void SetActiveSelf(GameObject& go, bool active) { go.activeSelf_ = active; }
     static void SetEnabledQuietly(Component& c, bool enabled) { c.enabled_ = enabled; }
+    static void Preload(Component& c) { c.OnPreload(); }
 };
 
 namespace {
@@ -387,6 +388,17 @@ int TemplateLinks::Clear(GameObject& object) {
 
 bool TemplateExists(std::string_view templatePath) {
     return Application::Current().assets().FindResource(templatePath).has_value();
+}
+
+void PreloadTemplate(std::string_view templatePath) {
+    W().WithScratchScene("(preload)", [&](Scene& scratch) {
+        ReadContext ctx;
+        ctx.file = std::string(templatePath);
+        Builder b{ctx, scratch, {}};
+        const GameObject* go = b.Build(Json{{"template", std::string(templatePath)}}, nullptr, false);
+        if (!go) return;
+        for (Component* c : go->GetComponentsInChildren<Component>(true)) PrefabAccess::Preload(*c);
+    });
 }
 
 void Codec<TemplateRef>::Read(const Json& j, TemplateRef& v, ReadContext& ctx) {

@@ -57,6 +57,11 @@ GameObject& Instantiate(const GameObject& original, vec3 position, quat rotation
                         Transform* parent = nullptr);
 /// Whether a template exists at that resource path.
 bool TemplateExists(std::string_view templatePath);
+/// Loads what making the template will load (the models, sounds and pictures its fields name, and what
+/// its components' creation hooks ask for), so that the first Instantiate of it finds all of it in the
+/// caches. Nothing of the template is left, no hook but OnPreload runs and no error is reported: the
+/// Instantiate reports them.
+void PreloadTemplate(std::string_view templatePath);
 
 /// An editor keeps the objects that came with a template use linked to that use, and saves them as
 /// the use with its overrides. The editor that has a file open sets `unlink`; in the game no such link

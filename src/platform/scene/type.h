@@ -88,7 +88,9 @@ public:
     /// Default field values, written once, for leaving defaults out when saving.
     const Json& Defaults() const;
 
-    mutable uint32_t hooks = kAllHooks;  ///< cleared bit by bit as hooks turn out to be missing
+    /// Those a component type may have: without the ones it leaves to Component's empty versions, and
+    /// cleared bit by bit as others turn out to be missing.
+    mutable uint32_t hooks = kAllHooks;
 
     static const TypeInfo* Find(std::string_view name);
     static std::vector<const TypeInfo*> All();
@@ -325,6 +327,10 @@ const TypeInfo& TypeOf() {
     return *Registered<T>::info;
 }
 
+/// The hooks (HookBit) that components of type `T` may have: defined beside Component.
+template <class T>
+uint32_t HooksOf();
+
 template <class T, class Base>
 struct TypeRegistrar {
     explicit TypeRegistrar(const char* name) {
@@ -342,6 +348,7 @@ struct TypeRegistrar {
                 T::Describe(builder);
             };
         }
+        if constexpr (std::is_base_of_v<Component, T>) info.hooks = HooksOf<T>();
         Registered<T>::info = &info;
         TypeInfo::Register(&info);
     }

@@ -64,7 +64,7 @@ GameObject& World::NewObject(std::string name, Scene& scene, Transform* parent) 
     go.name_ = std::move(name);
     go.scene_ = &scene;
     byName_[go.name_].push_back(&go);
-    byTag_[go.tag_].push_back(&go);
+    byTag_[*go.tag_].push_back(&go);
     Component& t = NewComponent(go, TypeOf<Transform>());
     go.transform_ = static_cast<Transform*>(&t);
     t.transform_ = go.transform_;
@@ -79,23 +79,32 @@ GameObject& World::NewObject(std::string name, Scene& scene, Transform* parent) 
 }
 
 void World::WithPrototype(const TypeInfo& type, const std::function<void(Component&)>& read) {
-    Scene scratch;  // in no scene list: no search, load or scene walk reaches what it holds
-    scratch.name_ = "Prototype";
-    GameObject& go = NewObject("Prototype", scratch, nullptr);
-    go.activeSelf_ = false;  // creation waits for an activation that never comes
+    WithScratchScene("Prototype", [&](Scene& scratch) {
+        GameObject& go = NewObject("Prototype", scratch, nullptr);
+        go.activeSelf_ = false;  // creation waits for an activation that never comes
+        if (&type == &TypeOf<Transform>())
+            read(*go.transform_);
+        else if (type.IsA(TypeOf<Transform>()))
+            read(ReplaceTransform(go, type));
+        else
+            read(NewComponent(go, type));
+    });
+}
+
+void World::WithScratchScene(std::string name, const std::function<void(Scene&)>& use) {
+    Scene scratch;
+    scratch.name_ = std::move(name);
     struct Cleanup {
         World& world;
-        Handle object;
+        Scene& scene;
         ~Cleanup() {
-            if (Object* o = world.Resolve(object)) world.DestroyNow(static_cast<GameObject&>(*o));
+            std::vector<Handle> roots;
+            for (GameObject* r : scene.roots_) roots.push_back(r->handle());
+            for (Handle h : roots)
+                if (Object* o = world.Resolve(h)) world.DestroyNow(static_cast<GameObject&>(*o));
         }
-    } cleanup{*this, go.handle()};
-    if (&type == &TypeOf<Transform>())
-        read(*go.transform_);
-    else if (type.IsA(TypeOf<Transform>()))
-        read(ReplaceTransform(go, type));
-    else
-        read(NewComponent(go, type));
+    } cleanup{*this, scratch};
+    use(scratch);
 }
 
 void World::ComponentsChanged(GameObject& object) {
@@ -232,6 +241,12 @@ void World::RunList(HookList l) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
         if (!c) continue;
+        // Another of its type ran the empty base version: this one would too. A crowd of one new
+        // type, all enabled before the first pass, costs a call once rather than once a member.
+        if (!(c->type_->hooks & kListBits[l])) {
+            RemoveFromList(*c, l);
+            continue;
+        }
         c->skip_ &= ~kListBits[l];
         switch (l) {
             case kListFrame:
@@ -467,7 +482,7 @@ void World::Unindex(GameObject& go) {
         if (it->second.empty()) map.erase(it);
     };
     erase(byName_, go.name_);
-    erase(byTag_, go.tag_);
+    erase(byTag_, *go.tag_);
 }
 
 namespace {
@@ -485,7 +500,7 @@ void Reindex(std::unordered_map<std::string, std::vector<GameObject*>>& map, Gam
 
 void World::IndexName(GameObject& go, const std::string& oldName) { Reindex(byName_, go, oldName, go.name_); }
 
-void World::IndexTag(GameObject& go, const std::string& oldTag) { Reindex(byTag_, go, oldTag, go.tag_); }
+void World::IndexTag(GameObject& go, const std::string& oldTag) { Reindex(byTag_, go, oldTag, *go.tag_); }
 
 GameObject* World::FindByName(std::string_view name, bool includeInactive) const {
     auto it = byName_.find(std::string(name));

@@ -50,6 +50,10 @@ public:
     /// then destroys that object at once. No hook of the component runs, yet whatever it reads of its
     /// object or transform is there: this is how the default values of a type's fields are taken.
     void WithPrototype(const TypeInfo& type, const std::function<void(Component&)>& read);
+    /// Runs `use` on a scene of that name in no scene list (no search, load or scene walk reaches what
+    /// it holds), then destroys at once whatever was built in it. What is built there runs no hook
+    /// unless `use` activates it.
+    void WithScratchScene(std::string name, const std::function<void(Scene&)>& use);
 
     void Destroy(Object* object, float delay);
     void DestroyImmediate(Object* object);
