@@ -139,6 +139,7 @@ TEST_F(Core, OnlyComponentsWithAHookAreVisited) {
     EXPECT_EQ(t.app.world().listSize(kListGui), 0u);
     EXPECT_FALSE(Hooks::MayHave(special, kHookCollisionStay));
     EXPECT_TRUE(Hooks::MayHave(late, kHookLateFrame));
+    EXPECT_FALSE(Hooks::MayHave(late, kHookBecameVisible | kHookBecameInvisible));
     t.Frame();
     EXPECT_EQ(late.lateFrames, 1);
     Object::DestroyImmediate(&special.gameObject());

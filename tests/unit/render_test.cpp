@@ -153,7 +153,7 @@ TEST_F(RenderTest, ARendererThatNothingHearsOfAnswersWhenAskedAndOneThatComesToB
     MeshRenderer& cube = MakeCube({0, 0, 0});
     MeshRenderer& other = MakeCube({3, 0, 0}, nullptr, "Other");
     auto& heard = other.gameObject().AddComponent<HiddenProbe>();
-    // In view, out of it and back: its object's types are then known to hear neither change.
+    // In view, out of it and back: its object's types hear neither change.
     for (const float dz : {0.f, -30.f, 30.f}) {
         cube.transform().Translate({0, 0, dz});
         game.Frame();

@@ -162,9 +162,9 @@ struct Hooks {
     static void Quit(Component& c) { c.OnQuit(); }
 
     /// All hooks but those that `T` leaves to Component's empty versions: its components never join
-    /// the lists of those, and are never asked about those contacts. A hook that `T` (or a base between)
-    /// declares names its own member, which is out of reach here when private and of its own type
-    /// when not.
+    /// the lists of those, are never asked about those contacts, and with no display their object's
+    /// renderers are not culled for them. A hook that `T` (or a base between) declares names its own
+    /// member, which is out of reach here when private and of its own type when not.
     template <class T>
     static constexpr uint32_t Declared() {
         uint32_t hooks = kAllHooks;
@@ -178,6 +178,8 @@ struct Hooks {
         CT_LEFT_TO_BASE(OnEditFrame, kHookEditFrame)
         CT_LEFT_TO_BASE(OnTriggerStay, kHookTriggerStay, Collider&)
         CT_LEFT_TO_BASE(OnCollisionStay, kHookCollisionStay, const Collision&)
+        CT_LEFT_TO_BASE(OnBecameVisible, kHookBecameVisible)
+        CT_LEFT_TO_BASE(OnBecameInvisible, kHookBecameInvisible)
 #undef CT_LEFT_TO_BASE
         return hooks;
     }
