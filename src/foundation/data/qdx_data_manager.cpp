@@ -17,13 +17,6 @@ namespace {
 constexpr std::string_view kSchemaDefinitionPrefix = "_qdxSchema_";
 constexpr std::string_view kSchemaField = "_qdxSchema";
 
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-};
-template <class V>
-using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
-
 /// The store of one run, owned by the Application.
 struct QDXDataState {
     bool isInitialized = false;  ///< loading was attempted; it is not tried again

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/scene/codec.h"
 
 namespace ct {
@@ -63,15 +64,11 @@ private:
         std::optional<std::filesystem::path> file;
         std::string name;  ///< as ResourceFileName gives it
     };
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     const Resolved& Resolve(std::string_view path) const;
 
     std::filesystem::path root_;
     std::unordered_map<std::string, Entry> cache_;
-    mutable std::unordered_map<std::string, Resolved, NameHash, std::equal_to<>> resolved_;
+    mutable TextMap<Resolved> resolved_;
     uint64_t generation_ = 0;
 };
 

@@ -1,11 +1,22 @@
 #pragma once
 // Text rules shared by the whole game: UTF-8 counted in characters, floats with at most seven
 // significant digits, flags as "True" and "False", all independent of the locale.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ct {
+
+/// Hashes a string and a view of one alike: a map keyed by strings is searched by a view without
+/// making a string of it.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 
 std::string ToText(float value);
 std::string ToText(double value);

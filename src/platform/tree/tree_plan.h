@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/text.h"
 #include "platform/tree/task.h"
 
 namespace ct {
@@ -60,11 +61,7 @@ public:
     std::shared_ptr<const TreePlan> Find(std::string_view path, ReadContext& ctx);
 
 private:
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, std::shared_ptr<const TreePlan>, NameHash, std::equal_to<>> plans_;
+    TextMap<std::shared_ptr<const TreePlan>> plans_;
     uint64_t generation_ = 0;  ///< of the asset cache that the plans were read from
 };
 
